@@ -1,0 +1,57 @@
+// chainfall: the game. Headless runs step frames at a fixed 1/60 s as fast as they can, so a
+// run replays exactly; windowed runs follow the wall clock.
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/options.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("Chainfall", "Chainfall");
+  if (!pref) return "chainfall-data";
+  std::string dir = pref;
+  SDL_free(pref);
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  cf::ParsedOptions parsed = cf::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "chainfall: " << parsed.error << "\n" << cf::HelpText();
+    return 2;
+  }
+  const cf::AppOptions& o = parsed.options;
+  if (o.help) {
+    std::cout << cf::HelpText();
+    return 0;
+  }
+
+  cf::EngineSetup setup;
+  setup.resourcesRoot = o.resources.empty() ? CHAINFALL_RESOURCES_DIR : o.resources;
+  setup.seed = o.seed;
+  cf::Engine engine(std::move(setup));
+  engine.log().EchoToStderr(true);
+  std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+
+  engine.RegisterScene("Game", [](cf::Engine&) {});
+  engine.LoadScene("Game");
+
+  const float step = 1.0f / 60.0f;
+  long long frames = o.frames.value_or(-1);
+  if (o.seconds) frames = static_cast<long long>(*o.seconds * 60.0 + 0.5);
+  if (frames < 0) frames = o.headless ? 60 * 5 : -1;
+  for (long long i = 0; frames < 0 || i < frames; ++i) engine.Frame(step);
+  engine.SendApplicationQuit();
+  engine.Shutdown();
+  std::printf("chainfall: scene \"%s\", %lld frames, %.2f s of game time, data in %s\n",
+              engine.activeScene().name().c_str(), static_cast<long long>(engine.time().frameCount),
+              engine.time().time, dataDir.c_str());
+  return 0;
+}
