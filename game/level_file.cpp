@@ -1,0 +1,23 @@
+#include "game/level_file.h"
+
+#include "engine/core/resources.h"
+
+namespace cf {
+
+int LevelFileNumber(int saveLevel) {
+  return saveLevel > 100 ? saveLevel % 99 + 2 : saveLevel;
+}
+
+std::optional<LevelSource> FindLevelText(const Resources& resources, const std::string& name, int saveLevel) {
+  const std::string own = "Data/" + name;
+  if (auto text = resources.LoadText(own, /*logMissing=*/false))
+    return LevelSource{own, name, std::move(*text)};
+  const std::string file = "Level_" + std::to_string(LevelFileNumber(saveLevel));
+  const std::string cycled = "Data/" + file;
+  if (cycled != own)
+    if (auto text = resources.LoadText(cycled, /*logMissing=*/false))
+      return LevelSource{cycled, file, std::move(*text)};
+  return std::nullopt;
+}
+
+}  // namespace cf
