@@ -107,8 +107,8 @@ TEST(ObjectLife, DestructionIsDeferredToTheEndOfTheFrame) {
 TEST(ObjectLife, DestroyInsideCallbacksIsSafe) {
   Engine engine;
   struct Chain : Component {
-    Object* next = nullptr;
-    void OnDestroy() override { engine().Destroy(next); }
+    Ref<Object> next;  // goes empty once its object is gone, unlike a raw pointer
+    void OnDestroy() override { engine().Destroy(next.Get()); }
   };
   Object& a = engine.CreateObject("A");
   Object& b = engine.CreateObject("B");
