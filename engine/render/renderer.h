@@ -1,0 +1,113 @@
+#pragma once
+// The renderer: a module whose Draw hook draws every enabled camera's view of the scene — lit meshes,
+// lines and particles — then the glow post effect (bright pass, blur, add), then the overlays (the
+// interface), into an offscreen frame that is shown in the window and can be read back as a picture.
+//
+// It needs a current GL 3.3 context (a Window, visible or offscreen). Headless runs without pictures add
+// no renderer at all.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/module.h"
+#include "engine/render/image.h"
+#include "engine/render/screen.h"
+
+namespace cf {
+
+class Engine;
+class Window;
+class Camera;
+struct GpuState;
+
+// A texture on the GPU (for interface pictures and text).
+class Texture {
+ public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  unsigned handle() const { return handle_; }
+
+ private:
+  friend class Renderer;
+  Texture() = default;
+  unsigned handle_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+// Something drawn over the 3D view in screen pixels (the interface).
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual void DrawOverlay(class Renderer& renderer) = 0;
+};
+
+struct RenderStats {
+  int meshDraws = 0;
+  int lineDraws = 0;
+  int particleDraws = 0;
+  int quads2d = 0;
+};
+
+class Renderer : public Module {
+ public:
+  // window may be null when a GL context is current some other way; drawing follows Screen's size.
+  explicit Renderer(Window* window = nullptr);
+  ~Renderer() override;
+
+  static Renderer* Of(Engine& engine);
+
+  // The glow post effect switch.
+  bool glowEnabled = true;
+  // How far the bloom spreads, in blur passes at half resolution.
+  int glowBlurPasses = 3;
+  // Colour of the bands outside every camera's viewport.
+  Color bandColor{0, 0, 0, 1};
+
+  void Draw(Engine& engine) override;
+  // Draws one frame of the engine's scene now (what Draw does).
+  void RenderFrame(Engine& engine);
+
+  // The last drawn frame, read back from the GPU.
+  ImageRgba ReadPixels() const;
+  // Saves the last drawn frame as PNG; false (and a log line) on failure.
+  bool SaveScreenshot(const std::filesystem::path& file, Engine& engine) const;
+  // Saves a PNG after the next frame is drawn.
+  void RequestScreenshot(std::filesystem::path file) { pendingShots_.push_back(std::move(file)); }
+
+  void AddOverlay(Overlay* overlay);
+  void RemoveOverlay(Overlay* overlay);
+
+  // Interface drawing in screen pixels (origin bottom-left), for overlays.
+  std::shared_ptr<Texture> CreateTexture(const ImageRgba& image, bool smooth = true);
+  // A picture from the resources folder ("Sprites/Ball" reads Sprites/Ball.png); cached; nullptr if none.
+  std::shared_ptr<Texture> LoadTexture(Engine& engine, const std::string& path);
+  // A coloured rectangle, optionally textured (uv rectangle in 0..1, v up) and cut to fill horizontally.
+  void DrawQuad2D(const Rect& pixels, Color color, const Texture* texture = nullptr,
+                  Rect uv = Rect{0, 0, 1, 1});
+  // Limits 2D drawing to a screen rectangle (nothing: no limit).
+  void SetClip2D(std::optional<Rect> pixels);
+
+  const RenderStats& stats() const { return stats_; }
+  int frameWidth() const;
+  int frameHeight() const;
+
+ private:
+  void DrawCamera(Engine& engine, Camera& camera);
+  void ApplyGlow();
+  void Flush2D();
+  void Present();
+
+  Window* window_;
+  std::unique_ptr<GpuState> gpu_;
+  std::vector<Overlay*> overlays_;
+  std::vector<std::filesystem::path> pendingShots_;
+  RenderStats stats_;
+};
+
+}  // namespace cf

@@ -1,0 +1,53 @@
+#include "engine/render/screen.h"
+
+#include <sstream>
+#include <vector>
+
+namespace cf {
+
+namespace {
+int gWidth = 540;
+int gHeight = 960;
+std::optional<Rect> gSafeArea;
+}  // namespace
+
+int Screen::width() {
+  return gWidth;
+}
+int Screen::height() {
+  return gHeight;
+}
+
+void Screen::SetSize(int width, int height) {
+  gWidth = width > 0 ? width : 1;
+  gHeight = height > 0 ? height : 1;
+}
+
+Rect Screen::safeArea() {
+  if (gSafeArea) return *gSafeArea;
+  return Rect{0, 0, static_cast<float>(gWidth), static_cast<float>(gHeight)};
+}
+
+void Screen::SetSafeArea(std::optional<Rect> area) {
+  gSafeArea = area;
+}
+
+std::optional<Rect> Screen::ParseSafeArea(const std::string& text) {
+  std::vector<float> parts;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    try {
+      size_t used = 0;
+      float v = std::stof(item, &used);
+      if (used != item.size()) return std::nullopt;
+      parts.push_back(v);
+    } catch (...) {
+      return std::nullopt;
+    }
+  }
+  if (parts.size() != 4 || parts[2] <= 0 || parts[3] <= 0) return std::nullopt;
+  return Rect{parts[0], parts[1], parts[2], parts[3]};
+}
+
+}  // namespace cf
