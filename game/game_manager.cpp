@@ -1,10 +1,38 @@
 #include "game/game_manager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "economy/daily_bonus_manager.h"
+#include "economy/shop_manager.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "game/ball_list.h"
+#include "game/save_calls.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_manager.h"
+#include "shell/vibration.h"
 
 namespace cf {
 
 Ref<GameManager> GameManager::_instance;
+
+namespace {
+
+Object* Child(Object* parent, size_t index) {
+  return parent ? parent->GetChild(index) : nullptr;
+}
+
+template <class T>
+T* ComponentOf(Object* object) {
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
 
 GameManager::GameManager() {
   // The operations the level flow calls by name with a delay.
@@ -31,6 +59,204 @@ void GameManager::SetUserDia(int value) {
 int GameManager::UnShuffle(int x) {
   tempUserDia = _userDia;
   return x - changeNum;
+}
+
+// ---- The start sequence --------------------------------------------------------------------------
+
+void GameManager::Start() {
+  Engine& e = engine();
+  if (Input* input = Input::Of(e)) input->multiTouchEnabled = false;
+  e.DontDestroyOnLoad(&object());
+  e.time().targetFrameRate = 60;
+#ifdef NDEBUG
+  isDebugBuildChk = false;
+#else
+  isDebugBuildChk = true;
+#endif
+  save::LoadUserData();
+  save::SaveUserLog("none", 999, 0, "login", 0);
+
+  if (!uiManager)
+    if (Object* ui = e.FindWithTag(tags::kUi)) uiManager = ui->GetComponent<UiManager>();
+
+  if (claimCount >= 1 && claimCount <= 19 && DailyBonusManager) DailyBonusManager->object().SetActive(true);
+
+  if (userTicket > 1) userTicket = 1;
+  for (int k = 0; k <= userTicket; ++k)
+    if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg1;
+
+  // The toggles show the settings without running their handlers (which would save and play sounds).
+  Object* settings = uiManager ? uiManager->settingsUi.Get() : nullptr;
+  SoundManager* sound = SoundManager::Instance.Get();
+  if (auto* t = ComponentOf<Toggle>(Child(settings, 2)); t && sound)
+    t->SetIsOnWithoutNotify(sound->musicEnable);
+  if (auto* t = ComponentOf<Toggle>(Child(settings, 3)); t && sound)
+    t->SetIsOnWithoutNotify(sound->soundEnable);
+  if (auto* t = ComponentOf<Toggle>(Child(settings, 4))) t->SetIsOnWithoutNotify(Vibration::vibrateEnable);
+
+  playerPos = Vec3(0, 0.9f, -7.8f);
+  playerRot = IdentityRotation();
+  if (Camera* camera = Camera::main()) cameraPos = camera->WorldToScreenPoint(playerPos);
+  if (DiaText) DiaText->text = std::to_string(tempUserDia);
+  playcount = 0;
+
+  ResourceLoad();
+  Init();
+  PlayerSetting();
+  Load(levelString + std::to_string(saveLevel));
+
+  if (ShopManager) ShopManager->ItemSetting();
+  todayRatePop = false;
+  levelClearCount = 0;
+}
+
+// ---- The play reset, the templates, the ball and the field ---------------------------------------
+
+void GameManager::Init() {
+  gameOverChk = false;
+  gameCompleteChk = false;
+  gamePlayChk = false;
+  obstacleEffect = true;
+  gameOverCount = 5.0f;
+  gameCompleteCount = 0;
+  playCompleteCount = 0;
+  playDiaCount = 0;
+  gameDiaCount = 0;
+  tempClaimTicket = 0;
+  ActiveObjectOff();
+  if (LevelText) LevelText->text = levelTextString + std::to_string(saveLevel);
+}
+
+void GameManager::ResourceLoad() {
+  for (int n = 0; n <= 9; ++n)
+    dominoPrefab.push_back(engine().resources().LoadTemplate("Domino/DominoCommon00" + std::to_string(n)));
+  for (int n = 10; n <= 11; ++n)
+    dominoPrefab.push_back(engine().resources().LoadTemplate("Domino/DominoCommon0" + std::to_string(n)));
+}
+
+void GameManager::PlayerSetting() {
+  Engine& e = engine();
+  if (tempBall) e.Destroy(tempBall.Get());
+  tempBall.Reset();
+  const size_t ballCount = playerList ? playerList->commonBallList.size() : 0;
+  if (ballCount == 0) {
+    e.log().Error("GameManager: the scene gives no ball templates; no ball is placed");
+    return;
+  }
+  if (ballIndex < 0 || static_cast<size_t>(ballIndex) >= ballCount) {
+    // Only a damaged save can choose a ball the game does not have.
+    e.log().Warning("GameManager: chosen ball " + std::to_string(ballIndex) + " is not among the " +
+                    std::to_string(ballCount) + " ball templates; ball 0 is used");
+    ballIndex = 0;
+  }
+  Object* ball = nullptr;
+  e.BuildBatch([&] {
+    ball = e.Instantiate(playerList->commonBallList[ballIndex]);
+    if (!ball) return;
+    ball->SetActive(false);
+    ball->transform().SetPositionAndRotation(playerPos, playerRot);
+    if (auto* body = ball->GetComponent<Rigidbody>()) body->SetKinematic(false);
+    ball->SetActive(true);
+  });
+  tempBall.Reset(ball);
+}
+
+void GameManager::ActiveObjectOff() {
+  Engine& e = engine();
+  for (auto& domino : dominoObject)
+    if (domino) e.Destroy(domino.Get());
+  dominoObject.clear();
+  // The other level objects take no further part once switched off; they go too, so that a long
+  // session does not pile up switched-off objects.
+  for (auto* list : {&obstacleObject, &diaObject, &ticketObject}) {
+    for (auto& o : *list)
+      if (o) {
+        o->SetActive(false);
+        e.Destroy(o.Get());
+      }
+    list->clear();
+  }
+}
+
+void GameManager::ReSetting(int type) {
+  if (type == 2) {
+    gameCompleteCount = 0;
+    playDiaCount = 0;
+    ActiveObjectOff();
+    Load(levelString + std::to_string(saveLevel));
+  } else if (type == 1) {
+    PlayerSetting();
+  }
+}
+
+// ---- The play timer ------------------------------------------------------------------------------
+
+void GameManager::Update() {
+  if (!gamePlayChk) return;
+  gameOverCount -= engine().time().deltaTime;
+  if (gameOverCount >= 0) return;
+  gamePlayChk = false;
+  if (gameCompleteChk) return;
+  if (uiManager) uiManager->GameOver();
+  TakeBackPlayTickets();
+}
+
+void GameManager::TakeBackPlayTickets() {
+  if (tempClaimTicket < 1) return;
+  for (int k = userTicket - tempClaimTicket + 1; k <= userTicket; ++k)
+    if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg2;
+  userTicket -= tempClaimTicket;
+}
+
+Image* GameManager::TicketIcon(int k) const {
+  if (k < 0 || !uiManager) return nullptr;
+  return ComponentOf<Image>(Child(Child(uiManager->publicUi.Get(), 9), static_cast<size_t>(k)));
+}
+
+// ---- The dia counter -----------------------------------------------------------------------------
+
+void GameManager::DiaTextUpdate(float target, float current) {
+  StartCoroutine(DiaCountAni(target, current));
+}
+
+Routine GameManager::DiaCountAni(float target, float current) {
+  co_await diaTextDelay;
+  const float offset = target - current;
+  Text* size = uiManager ? ComponentOf<Text>(Child(Child(uiManager->publicUi.Get(), 1), 1)) : nullptr;
+  auto show = [this](const std::string& text) {
+    if (DiaText) DiaText->text = text;
+  };
+  if (target > current) {
+    if (size) size->fontSize = 62;
+    while (current < target) {
+      current += offset * engine().time().deltaTime;
+      show(std::to_string(static_cast<int>(current)));
+      co_await NextFrame{};
+    }
+    if (size) size->fontSize = 42;
+    show(std::to_string(tempUserDia));
+  } else if (target < current) {
+    while (current > target) {
+      current += offset * engine().time().deltaTime;
+      show(std::to_string(static_cast<int>(current)));
+      co_await NextFrame{};
+    }
+    show(std::to_string(tempUserDia));
+  } else {
+    show(std::to_string(tempUserDia));
+  }
+}
+
+// ---- Pause and quit ------------------------------------------------------------------------------
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) save::SaveUserData();
+}
+
+void GameManager::OnApplicationQuit() {
+  if (ticketEvent && ticketEvent->activeSelf()) return;
+  save::SaveUserData();
+  save::SaveUserLog("none", 999, 0, "quit", 0);
 }
 
 }  // namespace cf

@@ -21,6 +21,7 @@
 namespace cf {
 
 class Text;
+class Image;
 class UiManager;
 class DominoList;
 class BallList;
@@ -195,6 +196,11 @@ class GameManager : public Component {
   // Builds the level from the file named by name ("Level_" + saveLevel); level_loader.cpp.
   void Load(const std::string& name);
   Routine DiaCountAni(float target, float current);
+  // The tickets collected in this play go back: the icons of those tickets get ticketImg2 and
+  // userTicket drops by tempClaimTicket (a lost play, an abandoned replay).
+  void TakeBackPlayTickets();
+  // Ticket icon k (0 to 2): the picture on child k of child 9 of the screen manager's publicUi.
+  Image* TicketIcon(int k) const;
 };
 
 }  // namespace cf

@@ -1,0 +1,194 @@
+// The level loader: builds the field of the current level from its level file. Every object is made
+// from its template, configured while inactive and activated last, so that its component's own setup
+// when it is enabled sees the record's settings.
+//
+// Damaged data never stops the game: a level without a file is built empty, a record that cannot
+// be placed is skipped, a value of the wrong type stays zero; each fault writes one log line.
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/constant_force.h"
+#include "game/game_manager.h"
+#include "game/json_helper.h"
+#include "game/level_events.h"
+#include "game/level_file.h"
+#include "game/map_data.h"
+#include "playfield/basic_obstacle_control.h"
+#include "playfield/domino_control.h"
+
+namespace cf {
+
+namespace {
+
+// The record's rotation as a turn: a record without "Rot" holds the all-zero quaternion, which turns
+// nothing; other values are made unit length.
+Quat RecordRotation(const Quat& q) {
+  const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (!(length > 1e-6f) || !std::isfinite(length)) return IdentityRotation();
+  return Quat(q.w / length, q.x / length, q.y / length, q.z / length);
+}
+
+// Entry of dominoPrefab for a domino name: 0 for "DominoCommon000" up to 11 for "DominoCommon011".
+int DominoTemplateIndex(const std::string& name) {
+  static const std::string prefix = "DominoCommon0";
+  if (name.size() != prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0) return -1;
+  const char a = name[prefix.size()], b = name[prefix.size() + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  const int n = (a - '0') * 10 + (b - '0');
+  return n <= 11 ? n : -1;
+}
+
+void CopyDominoSettings(const MapData& r, DominoControl& d) {
+  d.centerColorChangeEnable = r.CenterColorChangeEnable;
+  d.startColor = r.Color;
+  d.endColor = r.ChangeColor;
+  d.colorChangeTime = r.Time;
+  d.frameColorChangeEnable = r.FrameColorChangeEnable;
+  d.fStartColor = r.FColor;
+  d.fEndColor = r.FChangeColor;
+  d.fColorChangeTime = r.FTime;
+  d.fGlowStartTexColor = r.FGlowStartTexColor;
+  d.fGlowEndTexColor = r.FGlowEndTexColor;
+  d.glowStartTexColor = r.GlowStartTexColor;
+  d.glowEndTexColor = r.GlowEndTexColor;
+  d.startGlowPower = r.StartGlowPower;
+  d.startGlowStrength = r.StartGlowStrength;
+  d.endGlowPower = r.EndGlowPower;
+  d.endGlowStrength = r.EndGlowStrength;
+  d.objOnOffEnable = r.ObjectOnOffEnable;
+  d.frameOffEnd = r.FrameOffEnding;
+  d.objChangeEnable = r.ObjectChangeEnable;
+}
+
+void CopyObstacleSettings(const MapData& r, BasicObstacleControl& o) {
+  o.sideMove = r.moveType;
+  o.rotate = r.moveType2;
+  o.target = r.target;
+  o.speed = r.speed;
+  o.stopTime = r.stopTime;
+  o.rotateAngle = r.RotateAngle;
+}
+
+}  // namespace
+
+void GameManager::Load(const std::string& name) {
+  Engine& e = engine();
+  Log& log = e.log();
+  tempObstaclePos.clear();
+  tempObstacleRot.clear();
+  tempDiaPos.clear();
+  tempDiaRot.clear();
+  tempTicketPos.clear();
+  tempTicketRot.clear();
+  int d = 0, o = 0, k = 0, t = 0;
+
+  LevelBuilt report;
+  report.level = saveLevel;
+  auto source = FindLevelText(e.resources(), name, saveLevel);
+  if (!source) {
+    log.Warning("Level " + std::to_string(saveLevel) + ": there is no level file \"Data/" + name +
+                "\" (nor \"Data/" + levelString + std::to_string(LevelFileNumber(saveLevel)) +
+                "\"); the level is built empty");
+    NotifyLevelBuilt(e, report);
+    return;
+  }
+  report.file = source->file;
+  const std::string where = "Level file \"" + source->file + "\": ";
+
+  std::vector<std::string> faults;
+  std::vector<MapData> records = JsonHelper::FromJson<MapData>(source->text, &faults);
+  for (const std::string& fault : faults) {
+    const bool wholeFile = fault.rfind("record ", 0) != 0;
+    log.Warning(where + fault + (wholeFile ? "; the level is built empty" : ""));
+  }
+
+  e.BuildBatch([&] {
+    for (const MapData& r : records) {
+      const Quat rotation = RecordRotation(r.Rot);
+      switch (KindOf(r.Type)) {
+        case RecordKind::Domino: {
+          const int index = DominoTemplateIndex(r.name);
+          const Template* prefab =
+              index >= 0 && static_cast<size_t>(index) < dominoPrefab.size() ? dominoPrefab[index] : nullptr;
+          if (!prefab) {
+            log.Warning(where + "domino \"" + r.name +
+                        "\" is not one of the twelve domino templates; skipped");
+            break;
+          }
+          Object* domino = e.Instantiate(prefab);
+          dominoObject.emplace_back(domino);
+          if (auto* force = domino->GetComponent<ConstantForce>()) force->force = forceInit;
+          domino->SetActive(false);
+          domino->transform().SetPositionAndRotation(r.Pos, rotation);
+          if (auto* control = domino->GetComponent<DominoControl>()) CopyDominoSettings(r, *control);
+          domino->SetActive(true);
+          ++d;
+          dominoDestroyCount = d;
+          ++gameCompleteCount;
+          break;
+        }
+        case RecordKind::Obstacle: {
+          const std::string path = "Obstacle/" + r.name;
+          if (!e.resources().HasTemplate(path)) {
+            log.Warning(where + "obstacle \"" + r.name + "\" has no template under \"Obstacle/\"; skipped");
+            break;
+          }
+          Object* obstacle = e.Instantiate(e.resources().LoadTemplate(path));
+          obstacleObject.emplace_back(obstacle);
+          obstacle->SetActive(false);
+          obstacle->transform().SetPositionAndRotation(r.Pos, rotation);
+          tempObstaclePos.push_back(r.Pos);
+          tempObstacleRot.push_back(r.Rot);
+          if (auto* control = obstacle->GetComponent<BasicObstacleControl>())
+            CopyObstacleSettings(r, *control);
+          obstacle->SetActive(true);
+          ++o;
+          break;
+        }
+        case RecordKind::Dia: {
+          if (!dia) {
+            log.Warning(where + "the scene gives no dia template; a dia is skipped");
+            break;
+          }
+          Object* pickup = e.Instantiate(dia);
+          diaObject.emplace_back(pickup);
+          pickup->SetActive(false);
+          pickup->transform().SetPositionAndRotation(r.Pos, rotation);
+          tempDiaPos.push_back(r.Pos);
+          tempDiaRot.push_back(r.Rot);
+          if (Object* model = pickup->GetChild(0)) model->SetActive(true);
+          pickup->SetActive(true);
+          ++playDiaCount;
+          ++k;
+          break;
+        }
+        case RecordKind::Ticket: {
+          if (!ticket) {
+            log.Warning(where + "the scene gives no ticket template; a ticket is skipped");
+            break;
+          }
+          Object* pickup = e.Instantiate(ticket);
+          ticketObject.emplace_back(pickup);
+          pickup->SetActive(false);
+          pickup->transform().SetPositionAndRotation(r.Pos, rotation);
+          tempTicketPos.push_back(r.Pos);
+          tempTicketRot.push_back(r.Rot);
+          if (Object* model = pickup->GetChild(0)) model->SetActive(true);
+          pickup->SetActive(true);
+          ++t;
+          break;
+        }
+        case RecordKind::Ignored:
+          break;
+      }
+    }
+  });
+
+  report.dominos = d;
+  report.obstacles = o;
+  report.dia = k;
+  report.tickets = t;
+  NotifyLevelBuilt(e, report);
+}
+
+}  // namespace cf
