@@ -481,9 +481,9 @@ struct PhysicsWorld::Impl {
     for (auto& w : wanted) {
       std::unique_ptr<Body> found;
       for (size_t i = 0; i < bodies.size(); ++i) {
+        if (kept[i] || !bodies[i] || bodies[i]->stale) continue;
         Body& b = *bodies[i];
-        if (b.stale) continue;
-        if (kept[i] || b.owner != w.owner || b.rb != w.rb || b.trigger != w.trigger) continue;
+        if (b.owner != w.owner || b.rb != w.rb || b.trigger != w.trigger) continue;
         if (b.colliders == w.colliders) {
           kept[i] = true;
           found = std::move(bodies[i]);
@@ -530,7 +530,8 @@ struct PhysicsWorld::Impl {
 
   // ---- One step ----
 
-  void BeforeStep() {
+  // Takes in what code changed since the last step. Only a step hands pushes over to Bullet.
+  void BeforeStep(bool stepping) {
     for (size_t i = 0; i < bodies.size(); ++i) {
       Body* b = bodies[i].get();
       // Shape changes made by code.
@@ -594,6 +595,7 @@ struct PhysicsWorld::Impl {
         b->version = version;
       }
       ApplySettings(*b);
+      if (!stepping) continue;
       if (b->dynamic) {
         Rigidbody& rb = *b->rb;
         if (rb.pendingForce_ != Vec3(0) || rb.pendingTorque_ != Vec3(0)) {
@@ -799,7 +801,7 @@ void PhysicsWorld::FixedStep(Engine& engine, float step) {
   impl_->engine = &engine;
   if (impl_->filter) impl_->filter->engine_ = &engine;
   impl_->Resync();
-  impl_->BeforeStep();
+  impl_->BeforeStep(true);
   impl_->world->stepSimulation(step, 0);
   ++impl_->steps;
   impl_->WriteBack();
@@ -841,7 +843,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   RayCallback cb(from, to, layerMask);
   // Rays see where bodies stand now, including moves made by code since the last step.
-  impl_->world->updateAabbs();
+  impl_->BeforeStep(false);
+  impl_->world->updateAabbs();  // dynamic bodies moved in the last step
   impl_->world->rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   const Body* b = BodyOf(cb.m_collisionObject);
