@@ -1,23 +1,186 @@
 // The level flow of the game controller: winning a play, paying a level, moving on to the next
 // level or replaying, the full-screen ad pacing, the rate prompt, the ticket icons and the level
 // test controls.
+#include <charconv>
+#include <string>
+
+#include "economy/admob.h"
+#include "economy/daily_bonus_manager.h"
+#include "engine/core/engine.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
 #include "game/game_manager.h"
+#include "game/trace.h"
+#include "playfield/obstacle_control.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_manager.h"
 
 namespace cf {
 
-void GameManager::GameCompleteCount() {}
-void GameManager::GameComplete() {}
-void GameManager::Complete() {}
-void GameManager::GoNextLevel() {}
-void GameManager::NextLevel() {}
-void GameManager::GoRePlay(int /*type*/) {}
-void GameManager::RePlay() {}
-void GameManager::RatePop() {}
-void GameManager::TicketEventOn() {}
-void GameManager::TicketClaimEffect() {}
-void GameManager::LobbyTicketRollBack() {}
-void GameManager::LevelTestNextLevel() {}
-void GameManager::LevelTestPreLevel() {}
-void GameManager::LevelTestInput() {}
+namespace {
+
+constexpr float kTimerAfterDomino = 5.0f;
+constexpr float kDelayToGameComplete = 0.3f;
+constexpr float kDelayToComplete = 2.6f;
+constexpr int kLevelPay = 20;
+// Plays between two full-screen ads, and the lowest level that shows them.
+constexpr int kPlaysPerAd = 5;
+constexpr int kFirstAdLevel = 5;
+constexpr int kDailyBonusLevel = 4;
+constexpr int kRatePromptCount = 3;
+// userTicket when three tickets are held.
+constexpr int kFullTickets = 2;
+
+void PlaySound(int effect) {
+  if (SoundManager* sound = SoundManager::Instance.Get())
+    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
+}
+
+// The full-screen ad between levels: type 1 after a replay, 2 after a next-level press.
+void StartScreenAd(int type) {
+  if (Admob* admob = Admob::Instance()) admob->StartCoroutine(admob->ShowScreenAd(type));
+}
+
+}  // namespace
+
+// ---- Winning a play ------------------------------------------------------------------------------
+
+void GameManager::GameCompleteCount() {
+  gameOverCount = kTimerAfterDomino;
+  const bool first = playCompleteCount == 0;
+  playCompleteCount += 1;
+  if (first && fenceLight) fenceLight->LightOff();
+  if (playCompleteCount == gameCompleteCount) {
+    gameCompleteChk = true;
+    if (uiManager && uiManager->gameUi)
+      if (Object* playButton = uiManager->gameUi->GetChild(0))
+        if (auto* button = playButton->GetComponent<Button>()) button->interactable = false;
+    Invoke("GameComplete", kDelayToGameComplete);
+  }
+}
+
+void GameManager::GameComplete() {
+  // Three tickets held: the ticket event comes first and ends by calling Complete itself.
+  Invoke(userTicket == kFullTickets ? "TicketEventOn" : "Complete", kDelayToComplete);
+}
+
+void GameManager::Complete() {
+  if (uiManager) uiManager->GameComplete();
+  // More dia counted than the level holds pays no bonus.
+  const int bonus = gameDiaCount > playDiaCount ? 0 : gameDiaCount;
+  const int before = tempUserDia;
+  SetUserDia(userDia() + bonus + kLevelPay);
+  DiaTextUpdate(static_cast<float>(tempUserDia), static_cast<float>(before));
+  Trace::Event("complete", {{"level", saveLevel}, {"dia", bonus + kLevelPay}});
+  saveLevel += 1;
+}
+
+// ---- Moving on -----------------------------------------------------------------------------------
+
+void GameManager::GoNextLevel() {
+  PlaySound(3);
+  playcount += 1;
+  if (playcount >= kPlaysPerAd && saveLevel >= kFirstAdLevel) {
+    playcount = 0;
+    StartScreenAd(2);
+    return;
+  }
+  NextLevel();
+}
+
+void GameManager::NextLevel() {
+  Init();
+  PlayerSetting();
+  Load(levelString + std::to_string(saveLevel));
+  if (fenceLight) fenceLight->SetColor();
+  if (uiManager) uiManager->LobbyOpen();
+  if (saveLevel == kDailyBonusLevel && DailyBonusManager) DailyBonusManager->object().SetActive(true);
+  levelClearCount += 1;
+  if (levelClearCount >= kRatePromptCount && !todayRatePop && ticketEventCount >= kRatePromptCount &&
+      uiManager && !uiManager->rateOff)
+    RatePop();
+}
+
+void GameManager::GoRePlay(int type) {
+  PlaySound(3);
+  restartChk = true;
+  playcount += 1;
+  if (playcount >= kPlaysPerAd && saveLevel >= kFirstAdLevel) {
+    // The ad's own path replays; the tickets of an interrupted play stay held on it.
+    playcount = 0;
+    StartScreenAd(1);
+    return;
+  }
+  if (type == 1) {
+    gamePlayChk = false;
+    TakeBackPlayTickets();
+    gameCompleteChk = false;
+  }
+  RePlay();
+}
+
+void GameManager::RePlay() {
+  Init();
+  PlayerSetting();
+  Load(levelString + std::to_string(saveLevel));
+  if (fenceLight) fenceLight->SetColor();
+  if (uiManager) uiManager->LobbyOpen();
+  restartChk = false;
+}
+
+// ---- The rate prompt -----------------------------------------------------------------------------
+
+void GameManager::RatePop() {
+  currentDate = engine().clock().Now();
+  // A first run has no saved time stamp: no prompt then.
+  const std::optional<DateTime> saved = ParseDateTime(saveDate);
+  if (!saved) return;
+  if (currentDate > *saved && currentDate.DayNumber() != saved->DayNumber()) {
+    if (uiManager && uiManager->ratePopUi) uiManager->ratePopUi->SetActive(true);
+    todayRatePop = true;
+  }
+}
+
+// ---- Tickets -------------------------------------------------------------------------------------
+
+void GameManager::TicketEventOn() {
+  PlaySound(7);
+  if (ticketEvent) ticketEvent->SetActive(true);
+}
+
+void GameManager::TicketClaimEffect() {
+  if (Image* icon = TicketIcon(userTicket)) icon->sprite = ticketImg1;
+}
+
+void GameManager::LobbyTicketRollBack() {
+  for (int k = 0; k <= kFullTickets; ++k)
+    if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg2;
+}
+
+// ---- The level test controls ---------------------------------------------------------------------
+
+void GameManager::LevelTestNextLevel() {
+  saveLevel += 1;
+  GoNextLevel();
+}
+
+void GameManager::LevelTestPreLevel() {
+  saveLevel -= 1;
+  GoNextLevel();
+}
+
+void GameManager::LevelTestInput() {
+  Object* field = uiManager && uiManager->publicUi ? uiManager->publicUi->GetChild(7) : nullptr;
+  auto* input = field ? field->GetComponentInChildren<InputField>(true) : nullptr;
+  if (!input) return;
+  const std::string& text = input->text;
+  int level = 0;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  auto [rest, error] = std::from_chars(begin, end, level);
+  if (error != std::errc() || rest != end || text.empty()) return;
+  saveLevel = level;
+  GoNextLevel();
+}
 
 }  // namespace cf
