@@ -1,9 +1,14 @@
 #include "economy/admob.h"
 
+#include "engine/core/engine.h"
+
 namespace cf {
 
 Admob* Admob::Instance() {
-  return nullptr;
+  Engine* engine = Engine::Current();
+  Admob* found = engine ? engine->FindObjectOfType<Admob>() : nullptr;
+  if (!found && engine) engine->log().Error("There's no active Admob object");
+  return found;
 }
 Routine Admob::ShowScreenAd(int /*type*/) {
   co_return;

@@ -13,6 +13,7 @@
 #include "engine/ui/graphics.h"
 #include "game/ball_list.h"
 #include "game/save_calls.h"
+#include "game/trace.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 #include "shell/vibration.h"
@@ -206,6 +207,7 @@ void GameManager::TakeBackPlayTickets() {
   for (int k = userTicket - tempClaimTicket + 1; k <= userTicket; ++k)
     if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg2;
   userTicket -= tempClaimTicket;
+  Trace::Event("gameover", {{"level", saveLevel}});
 }
 
 Image* GameManager::TicketIcon(int k) const {

@@ -2,6 +2,8 @@
 
 namespace cf {
 
-void Vibration::Vibrate(long /*milliseconds*/) {}
+void Vibration::Vibrate(long milliseconds) {
+  if (device) device(milliseconds);
+}
 
 }  // namespace cf
