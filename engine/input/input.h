@@ -7,6 +7,7 @@
 // Camera::WorldToScreenPoint.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ class Input : public Module {
   bool held_ = false, down_ = false, up_ = false;
   bool heldRight_ = false, downRight_ = false, upRight_ = false;
   bool deviceRight_ = false;
+  bool deviceDownSeen_ = false;
+  bool pendingRelease_ = false;
   std::vector<Key> keys_;
   std::string typed_;
   float scroll_ = 0;

@@ -18,6 +18,9 @@ enum class Shader {
 };
 
 struct Material {
+  Material() = default;
+  Material(Color main, Shader kind = Shader::Standard) : color(main), shader(kind) {}
+
   Color color{1, 1, 1, 1};
   std::map<std::string, Color> colors;
   std::map<std::string, float> floats;

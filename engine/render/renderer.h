@@ -22,6 +22,7 @@ class Engine;
 class Window;
 class Camera;
 struct GpuState;
+struct FrameDrawables;
 
 // A texture on the GPU (for interface pictures and text).
 class Texture {
@@ -66,8 +67,17 @@ class Renderer : public Module {
   bool glowEnabled = true;
   // How far the bloom spreads, in blur passes at half resolution.
   int glowBlurPasses = 3;
+  // How strongly the bloom is added.
+  float glowIntensity = 1.0f;
   // Colour of the bands outside every camera's viewport.
   Color bandColor{0, 0, 0, 1};
+  // The sun (direction the light travels), its colour and the sky and ground ambient light.
+  Vec3 sunDirection{0.3213938f, -0.7660444f, 0.5566704f};  // Euler (50, -30, 0)
+  Color sunColor{1.0f, 0.96f, 0.88f, 1};
+  Color skyAmbient{0.50f, 0.55f, 0.62f, 1};
+  Color groundAmbient{0.30f, 0.28f, 0.26f, 1};
+  // Soft shadows of the sun from a shadow map fitted around the shadow casters.
+  bool shadows = true;
 
   void Draw(Engine& engine) override;
   // Draws one frame of the engine's scene now (what Draw does).
@@ -98,7 +108,8 @@ class Renderer : public Module {
   int frameHeight() const;
 
  private:
-  void DrawCamera(Engine& engine, Camera& camera);
+  void DrawCamera(Engine& engine, Camera& camera, const FrameDrawables& drawables, bool haveShadows,
+                  const glm::mat4& lightViewProj, const Vec3& toLight);
   void ApplyGlow();
   void Flush2D();
   void Present();
