@@ -3,8 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace cf {
 namespace {
 
 // Serial numbers give every collider and rigidbody a fixed place in the world's order.
-uint64_t nextSerial = 1;
+std::atomic<uint64_t> nextSerial{1};
 
 // A contact point closer than this counts as touching; a pair stays in touch until Bullet drops its
 // last point (beyond its breaking distance), so resting bodies do not report a new contact each time
@@ -176,7 +176,7 @@ Body* BodyOf(const btCollisionObject* o) {
 
 class LayerFilter : public btOverlapFilterCallback {
  public:
-  explicit LayerFilter(Engine* engine) : engine_(engine) {}
+  explicit LayerFilter(Engine* const* engine) : engine_(engine) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
@@ -192,9 +192,9 @@ class LayerFilter : public btOverlapFilterCallback {
     } else if (!a->dynamic && !b->dynamic) {
       return false;
     }
-    return engine_ == nullptr || engine_->layers().Collides(a->layer, b->layer);
+    return *engine_ == nullptr || (*engine_)->layers().Collides(a->layer, b->layer);
   }
-  Engine* engine_;
+  Engine* const* engine_;  // the world's engine, known once the first collider arrives
 };
 
 struct PairKey {
@@ -227,7 +227,9 @@ struct PhysicsWorld::Impl {
   bool dirty = false;
   bool freshWorld = false;
   uint64_t steps = 0;
-  std::set<PairKey> touching;  // collider pairs in touch after the last step
+  std::vector<PairKey> touching;  // collider pairs in touch after the last step, sorted
+  std::vector<PairKey> now;       // the same, being gathered in this step
+  std::vector<PairKey> begun;     // pairs that started touching in this step
 
   void MakeWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -237,7 +239,7 @@ struct PhysicsWorld::Impl {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->setGravity(ToBt(gravity));
-    filter = std::make_unique<LayerFilter>(engine);
+    filter = std::make_unique<LayerFilter>(&engine);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
   }
 
@@ -582,6 +584,10 @@ struct PhysicsWorld::Impl {
           b->body->setWorldTransform(pose);
           b->body->setInterpolationWorldTransform(pose);
         } else {
+          // A static collider moved under a rigidbody joins that body.
+          if (!b->rb)
+            for (Collider* c : b->colliders)
+              if (RigidbodyFor(c)) dirty = true;
           // Static colliders moved by code become kinematic: Bullet gives them the velocity of the
           // move, so they push dynamic bodies instead of jumping into them.
           if (!b->kinematic) {
@@ -631,7 +637,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<Event> Collect() {
     std::vector<Event> events;
-    std::set<PairKey> now;
+    now.clear();
+    begun.clear();
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -642,17 +649,35 @@ struct PhysicsWorld::Impl {
       if (!b0 || !b1) continue;
       if (engine && !engine->layers().Collides(b0->layer, b1->layer)) continue;
       bool trigger = b0->trigger || b1->trigger;
+      // Two resting bodies: Bullet left their manifold alone, so their pair keeps its state.
+      if (!m->getBody0()->isActive() && !m->getBody1()->isActive() && b0->colliders.size() == 1 &&
+          b1->colliders.size() == 1) {
+        PairKey key = MakeKey(b0->colliders[0], b1->colliders[0]);
+        if (std::binary_search(touching.begin(), touching.end(), key)) now.push_back(key);
+        continue;
+      }
+      // Points of one collider pair mostly come in a run; the pair is looked up once per run.
+      PairKey runKey{0, 0};
+      bool runWas = false, runSeen = false;
       for (int j = 0; j < count; ++j) {
         const btManifoldPoint& p = m->getContactPoint(j);
         Collider* c0 = b0->ColliderAt(p.m_index0);
         Collider* c1 = b1->ColliderAt(p.m_index1);
         if (!c0 || !c1) continue;
         PairKey key = MakeKey(c0, c1);
-        bool was = touching.count(key) > 0;
+        if (key != runKey) {
+          runKey = key;
+          runSeen = false;
+          runWas = std::binary_search(touching.begin(), touching.end(), key) ||
+                   std::find(begun.begin(), begun.end(), key) != begun.end();
+        }
+        if (runSeen) continue;
         bool touches = p.getDistance() <= (trigger ? 0.0f : kTouchDistance);
-        if (!was && !touches) continue;
-        now.insert(key);
-        if (was) continue;
+        if (!runWas && !touches) continue;
+        runSeen = true;
+        now.push_back(key);
+        if (runWas) continue;
+        begun.push_back(key);
         // A new pair: one event, gathering the pair's points of this manifold.
         Event e;
         e.trigger = trigger;
@@ -679,11 +704,12 @@ struct PhysicsWorld::Impl {
             e.contacts.push_back(cp);
           }
         }
-        touching.insert(key);  // later points of this manifold belong to the same, known pair
         events.push_back(std::move(e));
       }
     }
-    touching = std::move(now);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    std::swap(touching, now);
     return events;
   }
 
@@ -751,11 +777,7 @@ struct PhysicsWorld::Impl {
   }
 
   void ForgetPairsOf(const Collider* c) {
-    for (auto it = touching.begin(); it != touching.end();)
-      if (it->a == c->serial() || it->b == c->serial())
-        it = touching.erase(it);
-      else
-        ++it;
+    std::erase_if(touching, [&](const PairKey& k) { return k.a == c->serial() || k.b == c->serial(); });
   }
 };
 
@@ -799,7 +821,6 @@ uint64_t PhysicsWorld::stepCount() const {
 
 void PhysicsWorld::FixedStep(Engine& engine, float step) {
   impl_->engine = &engine;
-  if (impl_->filter) impl_->filter->engine_ = &engine;
   impl_->Resync();
   impl_->BeforeStep(true);
   impl_->world->stepSimulation(step, 0);
@@ -866,6 +887,7 @@ Collider::~Collider() = default;
 void Collider::OnEnable() {
   PhysicsWorld* world = PhysicsWorld::Of(engine());
   if (!world || registered_) return;
+  world->impl_->engine = &engine();
   world->impl_->colliders.push_back(this);
   world->impl_->dirty = true;
   registered_ = true;
