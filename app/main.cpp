@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   setup.resourcesRoot = o.resources.empty() ? CHAINFALL_RESOURCES_DIR : o.resources;
   setup.seed = o.seed;
   cf::Engine engine(std::move(setup));
+  engine.AddModule<cf::PhysicsWorld>();
   engine.log().EchoToStderr(true);
   std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
 
