@@ -11,7 +11,7 @@
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
-#include "playfield/obstacle_control.h"
+#include "playfield/fence_light.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 

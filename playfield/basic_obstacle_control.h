@@ -1,12 +1,12 @@
 #pragma once
-// BasicObstacleControl: an obstacle of a level; it may slide between its start point and a target,
-// or spin. The level loader fills the movement fields before the obstacle is activated.
-//
-// Only the fields are here so far; the behaviour (slide, spin, hit effect) is to come.
+// BasicObstacleControl, on every obstacle of a level: slides it back and forth between its start
+// point and a target with a pause at each end, or spins it. Until the first domino of a play falls, a
+// strike by the ball's layer hides its effect child (child 1), plays the obstacle sound and vibrates.
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 
 namespace cf {
 
@@ -27,6 +27,20 @@ class BasicObstacleControl : public Component {
  public:
   bool rotate = false;
   Vec3 rotateAngle{0};
+
+  // Routines that wait for one frame and end; nothing starts them.
+  Routine SideMove();
+  Routine Rotate();
+
+  void OnEnable() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  // Read-only views for tests.
+  bool HeadingBack() const { return moveChk; }
+  float TimeAtEnd() const { return tempTime; }
+  Vec3 FarEnd() const { return tempTarget; }
+  Vec3 NearEnd() const { return startPos; }
 };
 
 }  // namespace cf

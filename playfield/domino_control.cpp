@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
-#include "shell/sound_manager.h"
+#include "playfield/feedback.h"
 #include "shell/vibration.h"
 
 namespace cf {
@@ -31,11 +31,6 @@ void SetColor(MeshRenderer* mesh, const char* name, Color c) {
 }
 void SetFloat(MeshRenderer* mesh, const char* name, float v) {
   if (mesh) mesh->material().SetFloat(name, v);
-}
-
-void PlaySound(int effect) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
 }
 
 }  // namespace
@@ -129,7 +124,7 @@ void DominoControl::OnCollisionEnter(const Collision& collision) {
 
   GameManager& gm = GameManager::Instance();
   gm.vibrateCount += 1;
-  PlaySound(1);
+  playfield::PlayEffect(1);
   if (Vibration::vibrateEnable && gm.vibrateCount % 2 != 0) Vibration::Vibrate(20);
   if (auto* constant = object().GetComponent<ConstantForce>()) {
     constant->force = force;

@@ -1,12 +1,13 @@
 #pragma once
-// Fence: a fence of the field; struck by the ball before the first domino falls it plays the
-// obstacle sound and vibrates the device.
-//
-// Only the declaration is here so far; the behaviour is to come.
+// Fence, on the fences: a strike by the ball's layer while the play's hit effects are live plays the
+// obstacle sound and vibrates. A fence hides nothing.
 #include "engine/core/component.h"
 
 namespace cf {
 
-class Fence : public Component {};
+class Fence : public Component {
+ public:
+  void OnCollisionEnter(const Collision& collision) override;
+};
 
 }  // namespace cf

@@ -1,8 +1,6 @@
 #pragma once
-// FenceLight: the glowing strip along the fences, in one of four colours chosen at random for every
-// new level and replay, switched off when the first domino falls.
-//
-// Only the fields are here so far; the behaviour (SetColor, LightOff) is to come.
+// FenceLight, on the light along the fences: glows in one of four colours drawn at random at every
+// level and replay, and goes off when the first domino of the play falls.
 #include <array>
 
 #include "engine/core/component.h"
@@ -14,13 +12,23 @@ namespace cf {
 class MeshRenderer;
 
 class FenceLight : public Component {
+ public:
+  FenceLight();
+
  private:
-  std::array<Color, 4> fenceGlowColor{{{0, 37 / 255.0f, 1, 1},
-                                       {191 / 255.0f, 70 / 255.0f, 0, 1},
-                                       {29 / 255.0f, 99 / 255.0f, 0, 1},
-                                       {145 / 255.0f, 145 / 255.0f, 0, 1}}};
+  std::array<Color, 4> fenceGlowColor;
   Color black{0, 0, 0, 1};
   Ref<MeshRenderer> changeColor;
+
+ public:
+  // Picks a colour at random and shows the light.
+  void SetColor();
+  // Hides the light (deactivates its object).
+  void LightOff();
+
+  void Start() override;
+
+  static const std::array<Color, 4>& Colors();
 };
 
 }  // namespace cf

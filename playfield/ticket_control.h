@@ -1,11 +1,19 @@
 #pragma once
-// TicketControl: the ticket pickup. Whatever enters its trigger takes it and counts the ticket.
-//
-// Only the declaration is here so far; the behaviour is to come.
+// TicketControl, on the ticket pickups: whatever enters hides the ticket (child 0), switches the
+// trigger off, bursts the particles, plays the ticket sound, counts the ticket and switches the
+// pickup off a second later.
 #include "engine/core/component.h"
 
 namespace cf {
 
-class TicketControl : public Component {};
+class TicketControl : public Component {
+ public:
+  // The icon row has three places: userTicket runs from -1 (none) to 2 (three held).
+  static constexpr int kMostTickets = 2;
+
+  TicketControl();
+  void ObjectOff();
+  void OnTriggerEnter(Collider& other) override;
+};
 
 }  // namespace cf

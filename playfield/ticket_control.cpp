@@ -1,20 +1,15 @@
-#include "playfield/pickup_control.h"
+#include "playfield/ticket_control.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
-#include "shell/sound_manager.h"
+#include "playfield/feedback.h"
 
 namespace cf {
 
 namespace {
-
-void PlaySound(int effect) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
-}
 
 // What every pickup does when taken: model hidden, trigger off, particles.
 void Take(Object& pickup) {
@@ -25,22 +20,6 @@ void Take(Object& pickup) {
 
 }  // namespace
 
-ParticleControl::ParticleControl() {
-  RegisterAction("ObjectOff", [this] { ObjectOff(); });
-}
-
-void ParticleControl::ObjectOff() {
-  object().SetActive(false);
-}
-
-void ParticleControl::OnEnable() {}
-
-void ParticleControl::OnTriggerEnter(Collider&) {
-  PlaySound(9);
-  Take(object());
-  Invoke("ObjectOff", 1.0f);
-}
-
 TicketControl::TicketControl() {
   RegisterAction("ObjectOff", [this] { ObjectOff(); });
 }
@@ -50,7 +29,7 @@ void TicketControl::ObjectOff() {
 }
 
 void TicketControl::OnTriggerEnter(Collider&) {
-  PlaySound(10);
+  playfield::PlayEffect(10);
   Take(object());
   GameManager& gm = GameManager::Instance();
   // The icon row has three places: a ticket found while three are held is taken but not counted.
