@@ -52,7 +52,8 @@ struct EngineScene {
 // ---- Raw Bullet, the same bodies ----
 
 btScalar Average(const btCollisionObject* a, const btCollisionObject* b, bool friction) {
-  return friction ? (a->getFriction() + b->getFriction()) * 0.5f : (a->getRestitution() + b->getRestitution()) * 0.5f;
+  return friction ? (a->getFriction() + b->getFriction()) * 0.5f
+                  : (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
   return Average(a, b, true);
@@ -92,7 +93,8 @@ struct RawScene {
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 10)));
     Add(shapes.back().get(), 0, btVector3(0, -0.5f, 0));
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.05f, 0.5f, 0.25f)));
-    for (int i = 0; i < kDominos; ++i) last = Add(shapes.back().get(), 0.2f, btVector3(i * kSpacing, 0.5f, 0));
+    for (int i = 0; i < kDominos; ++i)
+      last = Add(shapes.back().get(), 0.2f, btVector3(i * kSpacing, 0.5f, 0));
     shapes.push_back(std::make_unique<btSphereShape>(0.2f));
     Add(shapes.back().get(), 1, btVector3(-1.0f, 0.8f, 0))->setLinearVelocity(btVector3(3, 0, 0));
   }

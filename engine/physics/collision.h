@@ -4,7 +4,13 @@
 // OnCollisionEnter(const Collision&) reaches every component of both objects once, in the physics
 // step in which the two colliders start touching (not again while they stay in touch). The
 // receiving object is the collider's own object and, when the collider belongs to a rigidbody on a
-// parent, that rigidbody's object too.
+// parent, that rigidbody's object too. OnTriggerEnter(Collider& other) likewise reaches both sides
+// once per entry (a pair is "in" while its shapes overlap).
+//
+// Events are gathered during the step and delivered after it, once poses are written back, to every
+// component of an active receiving object (disabled components too, as with other engines). A
+// callback may destroy or deactivate objects, or switch colliders off: later deliveries skip
+// receivers and colliders that are gone or inactive by then.
 //
 // Normals: for the receiver, contacts[i].normal points from the other body towards the receiver,
 // i.e. away from the surface the receiver hit. Reflect(incoming, normal) gives the bounce.
@@ -32,7 +38,7 @@ struct Collision {
   Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // the other rigidbody, nullptr for a static collider
   std::vector<ContactPoint> contacts;
-  // Velocity of the other body relative to the receiver at the moment of contact.
+  // The other body's velocity minus the receiver's, both as they were when the step began.
   Vec3 relativeVelocity{0};
 };
 

@@ -126,6 +126,16 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k, Vec3 scale) {
   return nullptr;
 }
 
+// Frozen axes keep no velocity: Bullet would otherwise carry a velocity set by code past the freeze.
+Vec3 MaskLinear(Vec3 v, uint32_t c) {
+  return Vec3(c & Rigidbody::FreezePositionX ? 0 : v.x, c & Rigidbody::FreezePositionY ? 0 : v.y,
+              c & Rigidbody::FreezePositionZ ? 0 : v.z);
+}
+Vec3 MaskAngular(Vec3 w, uint32_t c) {
+  return Vec3(c & Rigidbody::FreezeRotationX ? 0 : w.x, c & Rigidbody::FreezeRotationY ? 0 : w.y,
+              c & Rigidbody::FreezeRotationZ ? 0 : w.z);
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -443,6 +453,8 @@ struct PhysicsWorld::Impl {
                                       c & Rigidbody::FreezeRotationY ? 0 : 1,
                                       c & Rigidbody::FreezeRotationZ ? 0 : 1));
       b.constraints = c;
+      body.setLinearVelocity(ToBt(MaskLinear(FromBt(body.getLinearVelocity()), c)));
+      body.setAngularVelocity(ToBt(MaskAngular(FromBt(body.getAngularVelocity()), c)));
     }
   }
 
@@ -956,6 +968,7 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vec3 v) {
   if (kinematic_) return;
+  v = MaskLinear(v, constraints_);
   velocity_ = v;
   if (body_ && body_->dynamic) {
     body_->body->setLinearVelocity(ToBt(v));
@@ -970,6 +983,7 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   if (kinematic_) return;
+  w = MaskAngular(w, constraints_);
   angularVelocity_ = w;
   if (body_ && body_->dynamic) {
     body_->body->setAngularVelocity(ToBt(w));

@@ -232,6 +232,26 @@ TEST_F(PhysicsTest, ConstraintsHoldTheFrozenAxes) {
       EXPECT_LT(turned, 0.99f);
   }
 
+  // A moving, spinning body frozen in flight stops, and a velocity set later cannot move it.
+  Object& flying = Box("Flying", Vec3(0, 50, 0), Vec3(1), true);
+  auto* flyingRb = flying.GetComponent<Rigidbody>();
+  Steps(1);
+  flyingRb->SetVelocity(Vec3(3, 4, 5));
+  flyingRb->SetAngularVelocity(Vec3(1, 2, 3));
+  Steps(5);
+  flyingRb->SetConstraints(Rigidbody::FreezeAll);
+  Steps(1);
+  Vec3 frozenAt = flying.transform().position();
+  Quat frozenTurn = flying.transform().rotation();
+  flyingRb->SetVelocity(Vec3(10, 0, 0));
+  flyingRb->AddForce(Vec3(0, 100, 0), ForceMode::Impulse);
+  Steps(20);
+  EXPECT_EQ(flying.transform().position(), frozenAt);
+  // Bullet renormalises the orientation each step: equal up to float rounding.
+  EXPECT_NEAR(std::abs(glm::dot(flying.transform().rotation(), frozenTurn)), 1.0f, 1e-6f);
+  EXPECT_EQ(flyingRb->angularVelocity(), Vec3(0));
+  EXPECT_EQ(flyingRb->velocity(), Vec3(0));
+
   // One axis: frozen y stays put under gravity while x moves under the force.
   Object& axis = Box("Axis", Vec3(0, 30, 0), Vec3(1), true);
   axis.AddComponent<ConstantForce>().force = Vec3(10, 0, 0);
