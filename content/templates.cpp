@@ -10,6 +10,11 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "playfield/basic_obstacle_control.h"
+#include "playfield/domino_control.h"
+#include "playfield/particle_control.h"
+#include "playfield/player_control.h"
+#include "playfield/ticket_control.h"
 
 namespace cf::content {
 
@@ -63,6 +68,7 @@ void BuildDomino(Object& root, int n) {
          Material::Glow(look.centreTexture, look.centreTexture, 0.6f, look.centre, 1.0f), Vec3(0),
          Euler(Vec3(90, 0, 0)));
   }
+  root.AddComponent<DominoControl>().dominoName = root.name;
 }
 
 // ---- Obstacles ----------------------------------------------------------------------------------
@@ -113,6 +119,7 @@ void BuildObstacle(Object& root, const ObstacleSpec& spec) {
   Part(root, "Model", mesh, body);
   Color glow{0.35f, 0.85f, 1.0f, 0.35f};
   Part(root, "Effect", shell, Material::Glow(glow, glow, 0.9f));
+  root.AddComponent<BasicObstacleControl>().obstacleName = root.name;
 }
 
 // ---- Balls --------------------------------------------------------------------------------------
@@ -148,6 +155,7 @@ void BuildBall(Object& root, const BallLook& look) {
   line.width = 0.06f;
   line.color = Color{1, 1, 1, 0.85f};
   line.SetPositionCount(0);
+  root.AddComponent<PlayerControl>().guideLine = &line;
 }
 
 // ---- Pickups ------------------------------------------------------------------------------------
@@ -163,6 +171,10 @@ void BuildPickup(Object& root, const char* tag, std::shared_ptr<Mesh> mesh, Mate
   particles.lifetime = 0.6f;
   particles.color = burst;
   Part(root, "Model", std::move(mesh), std::move(look), Vec3(0), modelRotation);
+  if (root.tag == tags::kDia)
+    root.AddComponent<ParticleControl>();
+  else
+    root.AddComponent<TicketControl>();
 }
 
 }  // namespace

@@ -74,17 +74,15 @@ void GameManager::Start() {
 #else
   isDebugBuildChk = true;
 #endif
+  save::BindGameState(*this);
   save::LoadUserData();
   save::SaveUserLog("none", 999, 0, "login", 0);
 
   if (!uiManager)
     if (Object* ui = e.FindWithTag(tags::kUi)) uiManager = ui->GetComponent<UiManager>();
 
-  if (claimCount >= 1 && claimCount <= 19 && DailyBonusManager) DailyBonusManager->object().SetActive(true);
-
-  if (userTicket > 1) userTicket = 1;
-  for (int k = 0; k <= userTicket; ++k)
-    if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg1;
+  DailyBonusAtStart();
+  ShowHeldTickets();
 
   // The toggles show the settings without running their handlers (which would save and play sounds).
   Object* settings = uiManager ? uiManager->settingsUi.Get() : nullptr;
@@ -109,6 +107,17 @@ void GameManager::Start() {
   if (ShopManager) ShopManager->ItemSetting();
   todayRatePop = false;
   levelClearCount = 0;
+}
+
+void GameManager::DailyBonusAtStart() {
+  if (claimCount >= 1 && claimCount <= 19 && DailyBonusManager) DailyBonusManager->object().SetActive(true);
+}
+
+void GameManager::ShowHeldTickets() {
+  // A third ticket is never kept across runs: it is collected again.
+  if (userTicket > 1) userTicket = 1;
+  for (int k = 0; k <= userTicket; ++k)
+    if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg1;
 }
 
 // ---- The play reset, the templates, the ball and the field ---------------------------------------
@@ -199,6 +208,7 @@ void GameManager::Update() {
   gamePlayChk = false;
   if (gameCompleteChk) return;
   if (uiManager) uiManager->GameOver();
+  Trace::Event("gameover", {{"level", saveLevel}});
   TakeBackPlayTickets();
 }
 
@@ -207,7 +217,6 @@ void GameManager::TakeBackPlayTickets() {
   for (int k = userTicket - tempClaimTicket + 1; k <= userTicket; ++k)
     if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg2;
   userTicket -= tempClaimTicket;
-  Trace::Event("gameover", {{"level", saveLevel}});
 }
 
 Image* GameManager::TicketIcon(int k) const {

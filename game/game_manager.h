@@ -190,6 +190,10 @@ class GameManager : public Component {
  private:
   friend class GameManagerTestAccess;
 
+  // Start sequence steps: the daily bonus calendar opens while 1 to 19 days are claimed; the
+  // ticket icons show the tickets held (at most two are kept from the last run).
+  void DailyBonusAtStart();
+  void ShowHeldTickets();
   void ResourceLoad();
   void PlayerSetting();
   void ActiveObjectOff();

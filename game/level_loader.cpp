@@ -13,12 +13,23 @@
 #include "game/level_events.h"
 #include "game/level_file.h"
 #include "game/map_data.h"
+#include "game/trace.h"
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
 
 namespace cf {
 
 namespace {
+
+void Announce(const Engine& e, const LevelBuilt& l) {
+  Trace::Event("level", {{"level", l.level},
+                         {"file", l.file},
+                         {"dominos", l.dominos},
+                         {"obstacles", l.obstacles},
+                         {"dia", l.dia},
+                         {"tickets", l.tickets}});
+  NotifyLevelBuilt(e, l);
+}
 
 // The record's rotation as a turn: a record without "Rot" holds the all-zero quaternion, which turns
 // nothing; other values are made unit length.
@@ -89,7 +100,7 @@ void GameManager::Load(const std::string& name) {
     log.Warning("Level " + std::to_string(saveLevel) + ": there is no level file \"Data/" + name +
                 "\" (nor \"Data/" + levelString + std::to_string(LevelFileNumber(saveLevel)) +
                 "\"); the level is built empty");
-    NotifyLevelBuilt(e, report);
+    Announce(e, report);
     return;
   }
   report.file = source->file;
@@ -188,7 +199,7 @@ void GameManager::Load(const std::string& name) {
   report.obstacles = o;
   report.dia = k;
   report.tickets = t;
-  NotifyLevelBuilt(e, report);
+  Announce(e, report);
 }
 
 }  // namespace cf

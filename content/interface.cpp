@@ -1,0 +1,290 @@
+// The interface of the game scene: one canvas at 1080 x 1920 with the screens the screen manager
+// shows and hides. The game code reaches parts of the screens by child index, so the order of the
+// children below is part of the layout:
+//   publicUi   0 top bar, 1 dia panel (0 icon, 1 the dia label), 2 level label, 3 skip button,
+//              4-8 level test tools (next, previous, label, input field, go), 9 ticket icons (0-2),
+//              10 the toggle that hides the test tools
+//   gameUi     0 the in-play button (restart)
+//   gameCompleteUi  0 backdrop, 1 title, 2 next-level button, 3 dia won, 4 reward-ad button
+//   gameOverUi 0 backdrop, 1 title, 2 replay button
+//   settingsUi 0 backdrop, 1 title, 2 music, 3 sound, 4 vibration toggles, 5 close button panel
+//   ballShop   0 backdrop, 1 title, 2 close, 3 common tab, 4 unique tab, 5 common list, 6 unique list
+#include "content/scenes.h"
+#include "economy/admob.h"
+#include "economy/daily_bonus_manager.h"
+#include "economy/ticket_event_manager.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/game_manager.h"
+#include "shell/ui_manager.h"
+
+namespace cf::content {
+
+namespace {
+
+const Color kPanel{0.1f, 0.11f, 0.16f, 0.92f};
+const Color kButton{0.26f, 0.52f, 0.96f, 1};
+const Color kWhite{1, 1, 1, 1};
+
+Object& Node(Engine& e, const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  Object& o = e.CreateObject(name, parent);
+  o.layer = e.layers().NameToLayer("UI");
+  auto& rect = o.AddComponent<RectTransform>();
+  rect.SetAnchors(anchor, anchor);
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return o;
+}
+
+Object& ScreenObject(Engine& e, const std::string& name, Object* parent, bool active) {
+  Object& o = e.CreateObject(name, parent);
+  o.layer = e.layers().NameToLayer("UI");
+  o.AddComponent<RectTransform>().Stretch();
+  o.SetActive(active);
+  return o;
+}
+
+Object& Backdrop(Engine& e, Object* parent, Color colour = kPanel) {
+  Object& o = e.CreateObject("Backdrop", parent);
+  o.layer = parent->layer;
+  o.AddComponent<RectTransform>().Stretch();
+  o.AddComponent<Image>().color = colour;
+  return o;
+}
+
+Text& Label(Engine& e, const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size,
+            const std::string& text, int fontSize) {
+  Object& o = Node(e, name, parent, anchor, position, size);
+  auto& label = o.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = kWhite;
+  return label;
+}
+
+Button& MakeButton(Engine& e, const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                   const std::string& caption, std::function<void()> onClick) {
+  Object& o = Node(e, name, parent, anchor, position, size);
+  o.AddComponent<Image>().color = kButton;
+  auto& button = o.AddComponent<Button>();
+  if (onClick) button.AddListener(std::move(onClick));
+  if (!caption.empty()) {
+    auto& text = Label(e, "Caption", &o, {0.5f, 0.5f}, {0, 0}, size, caption, 44);
+    text.bold = true;
+  }
+  return button;
+}
+
+Toggle& MakeToggle(Engine& e, const std::string& name, Object* parent, Vec2 anchor, Vec2 position,
+                   const std::string& caption) {
+  Object& o = Node(e, name, parent, anchor, position, {700, 110});
+  o.AddComponent<Image>().color = Color{0.18f, 0.2f, 0.28f, 1};
+  auto& toggle = o.AddComponent<Toggle>();
+  Label(e, "Label", &o, {0, 0.5f}, {260, 0}, {460, 100}, caption, 46).alignment = TextAnchor::MiddleLeft;
+  Object& mark = Node(e, "Checkmark", &o, {1, 0.5f}, {-80, 0}, {80, 80});
+  auto& check = mark.AddComponent<Image>();
+  check.color = Color{0.4f, 0.9f, 0.5f, 1};
+  toggle.graphic = &check;
+  return toggle;
+}
+
+GameManager& Game() {
+  return GameManager::Instance();
+}
+
+}  // namespace
+
+Interface BuildInterface(Engine& e) {
+  Interface out;
+  Object& canvasObject = e.CreateObject("Canvas");
+  canvasObject.layer = e.layers().NameToLayer("UI");
+  canvasObject.AddComponent<Canvas>();
+  canvasObject.AddComponent<RectTransform>();
+  out.canvas = &canvasObject;
+  Object* canvas = &canvasObject;
+
+  Object& managerObject = e.CreateObject("UiManager");
+  managerObject.tag = tags::kUi;
+  auto& screens = managerObject.AddComponent<UiManager>();
+  out.screenManager = &managerObject;
+  Ref<UiManager> ui(&screens);
+
+  // Lobby: shown between levels.
+  Object& lobby = ScreenObject(e, "LobbyUi", canvas, true);
+  Label(e, "Hint", &lobby, {0.5f, 0.3f}, {0, 0}, {900, 100}, "DRAG TO AIM, RELEASE TO SHOOT", 44);
+  MakeButton(e, "BallShopButton", &lobby, {0.5f, 0}, {-430, 850}, {180, 180}, "BALL", [ui] {
+    if (ui) ui->BallShopOpen();
+  });
+  Object& side = Node(e, "SideButtons", &lobby, {0.5f, 0}, {0, 0}, {10, 10});
+  MakeButton(e, "SettingsButton", &side, {0.5f, 0.5f}, {430, 850}, {160, 160}, "SET", [ui] {
+    if (ui) ui->SettingsUiOpen();
+  });
+  MakeButton(e, "DominoShopButton", &side, {0.5f, 0.5f}, {-430, 850}, {180, 180}, "DOMINO", [ui] {
+    if (ui) ui->DominoShopOpen();
+  });
+
+  // The overlay over the lobby, game and result screens.
+  Object& publicUi = ScreenObject(e, "PublicUi", canvas, true);
+  {
+    Object& top = Node(e, "TopBar", &publicUi, {0.5f, 1}, {0, -80}, {1080, 160});  // 0
+    top.AddComponent<Image>().color = Color{0, 0, 0, 0.25f};
+    Object& diaPanel = Node(e, "DiaPanel", &publicUi, {1, 1}, {-200, -80}, {340, 110});  // 1
+    Node(e, "DiaIcon", &diaPanel, {0, 0.5f}, {55, 0}, {80, 80}).AddComponent<Image>().color =
+        Color{0.35f, 0.95f, 1, 1};
+    Label(e, "DiaText", &diaPanel, {0.5f, 0.5f}, {40, 0}, {240, 100}, "0", 42).alignment =
+        TextAnchor::MiddleRight;
+    Label(e, "LevelText", &publicUi, {0.5f, 1}, {0, -80}, {500, 110}, "LEVEL 1", 64).bold = true;  // 2
+    MakeButton(e, "SkipButton", &publicUi, {0, 1}, {140, -80}, {200, 100}, "SKIP", [] {            // 3
+      if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("skip");
+    });
+    MakeButton(e, "LevelTestNext", &publicUi, {0, 0.5f}, {120, 200}, {200, 100}, ">",
+               [] { Game().LevelTestNextLevel(); })  // 4
+        .object()
+        .SetActive(false);
+    MakeButton(e, "LevelTestPrev", &publicUi, {0, 0.5f}, {120, 80}, {200, 100}, "<",
+               [] { Game().LevelTestPreLevel(); })  // 5
+        .object()
+        .SetActive(false);
+    Label(e, "LevelTestLabel", &publicUi, {0, 0.5f}, {120, -40}, {200, 80}, "LEVEL", 36)
+        .object()
+        .SetActive(false);                                                                          // 6
+    Object& input = Node(e, "LevelTestInputField", &publicUi, {0, 0.5f}, {120, -140}, {200, 100});  // 7
+    input.AddComponent<Image>().color = Color{0.9f, 0.9f, 0.9f, 1};
+    auto& field = input.AddComponent<InputField>();
+    auto& fieldText = Label(e, "Text", &input, {0.5f, 0.5f}, {0, 0}, {190, 90}, "", 40);
+    fieldText.color = Color{0.1f, 0.1f, 0.1f, 1};
+    field.textComponent = &fieldText;
+    input.SetActive(false);
+    MakeButton(e, "LevelTestGo", &publicUi, {0, 0.5f}, {120, -260}, {200, 100}, "GO",
+               [] { Game().LevelTestInput(); })  // 8
+        .object()
+        .SetActive(false);
+    Object& tickets = Node(e, "Tickets", &publicUi, {0, 1}, {250, -220}, {420, 120});  // 9
+    for (int k = 0; k < 3; ++k) {
+      auto& icon = Node(e, "Ticket" + std::to_string(k), &tickets, {0, 0.5f}, {70.0f + 140 * k, 0}, {110, 80})
+                       .AddComponent<Image>();
+      icon.sprite = kTicketEmptySprite;
+      icon.color = Color{1, 0.78f, 0.22f, 1};
+    }
+    Object& testToggle = Node(e, "LevelTestToggle", &publicUi, {0, 0.5f}, {120, 320}, {120, 80});  // 10
+    testToggle.AddComponent<Image>().color = Color{0.3f, 0.3f, 0.3f, 0.6f};
+    testToggle.AddComponent<Toggle>().SetIsOnWithoutNotify(false);
+    testToggle.SetActive(false);
+  }
+
+  // A panel shown with the lobby only.
+  Object& remainder = ScreenObject(e, "RemainderUi", canvas, true);
+  Label(e, "Tip", &remainder, {0.5f, 0.2f}, {0, 0}, {900, 90}, "KNOCK DOWN EVERY DOMINO", 40);
+
+  // The game screen: its child 0 restarts the play.
+  Object& gameUi = ScreenObject(e, "GameUi", canvas, false);
+  MakeButton(e, "RestartButton", &gameUi, {1, 1}, {-120, -220}, {160, 120}, "RETRY",
+             [] { Game().GoRePlay(1); });
+
+  Object& complete = ScreenObject(e, "GameCompleteUi", canvas, false);
+  Backdrop(e, &complete, Color{0, 0, 0, 0.55f});
+  Label(e, "Title", &complete, {0.5f, 0.6f}, {0, 0}, {900, 160}, "LEVEL CLEAR", 96).bold = true;
+  MakeButton(e, "NextButton", &complete, {0.5f, 0.35f}, {0, 0}, {520, 150}, "NEXT",
+             [] { Game().GoNextLevel(); });
+  Label(e, "DiaWon", &complete, {0.5f, 0.5f}, {0, 0}, {600, 120}, "20", 72);
+  MakeButton(e, "RewardButton", &complete, {0.5f, 0.25f}, {0, 0}, {520, 130}, "x DIA (AD)", [] {
+    if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("gamecomplete");
+  });
+
+  Object& over = ScreenObject(e, "GameOverUi", canvas, false);
+  Backdrop(e, &over, Color{0, 0, 0, 0.55f});
+  Label(e, "Title", &over, {0.5f, 0.6f}, {0, 0}, {900, 160}, "TRY AGAIN", 96).bold = true;
+  MakeButton(e, "ReplayButton", &over, {0.5f, 0.4f}, {0, 0}, {520, 150}, "REPLAY",
+             [] { Game().GoRePlay(0); });
+
+  Object& dominoShop = ScreenObject(e, "DominoShop", canvas, false);
+  Backdrop(e, &dominoShop);
+  Label(e, "Title", &dominoShop, {0.5f, 0.9f}, {0, 0}, {900, 120}, "DOMINO SHOP", 72);
+  MakeButton(e, "CloseButton", &dominoShop, {0.5f, 0.08f}, {0, 0}, {400, 130}, "CLOSE", [ui] {
+    if (ui) ui->ShopClose();
+  });
+  Object& dominoList = Node(e, "DominoList", &dominoShop, {0.5f, 0.5f}, {0, 0}, {960, 1300});
+  auto& dominoScroll = dominoList.AddComponent<ScrollView>();
+  Object& dominoContent = Node(e, "Content", &dominoList, {0.5f, 1}, {0, 0}, {960, 1300});
+  dominoScroll.content = dominoContent.GetComponent<RectTransform>();
+
+  Object& ballShop = ScreenObject(e, "BallShop", canvas, false);
+  Backdrop(e, &ballShop);
+  Label(e, "Title", &ballShop, {0.5f, 0.9f}, {0, 0}, {900, 120}, "BALL SHOP", 72);
+  MakeButton(e, "CloseButton", &ballShop, {0.5f, 0.08f}, {0, 0}, {400, 130}, "CLOSE", [ui] {
+    if (ui) ui->ShopClose();
+  });
+  MakeButton(e, "CommonTab", &ballShop, {0.3f, 0.82f}, {0, 0}, {400, 110}, "COMMON", [ui] {
+    if (ui) ui->CommonBallShopOpen();
+  });
+  MakeButton(e, "UniqueTab", &ballShop, {0.7f, 0.82f}, {0, 0}, {400, 110}, "UNIQUE", [ui] {
+    if (ui) ui->UniqueBallShopOpen();
+  });
+  std::array<Ref<ScrollView>, 2> lists;
+  for (int i = 0; i < 2; ++i) {
+    Object& list =
+        Node(e, i == 0 ? "CommonList" : "UniqueList", &ballShop, {0.5f, 0.45f}, {0, 0}, {960, 1200});
+    auto& scroll = list.AddComponent<ScrollView>();
+    Object& content = Node(e, "Content", &list, {0.5f, 1}, {0, 0}, {960, 1200});
+    scroll.content = content.GetComponent<RectTransform>();
+    lists[i] = &scroll;
+  }
+
+  Object& settings = ScreenObject(e, "SettingsUi", canvas, false);
+  Backdrop(e, &settings);
+  Label(e, "Title", &settings, {0.5f, 0.8f}, {0, 0}, {900, 120}, "SETTINGS", 72);
+  MakeToggle(e, "Music", &settings, {0.5f, 0.62f}, {0, 0}, "MUSIC").onValueChanged = [ui](bool) {
+    if (ui) ui->MusicSettingTemp();
+  };
+  MakeToggle(e, "Sound", &settings, {0.5f, 0.54f}, {0, 0}, "SOUND").onValueChanged = [ui](bool) {
+    if (ui) ui->SoundSettingTemp();
+  };
+  MakeToggle(e, "Vibration", &settings, {0.5f, 0.46f}, {0, 0}, "VIBRATION").onValueChanged = [ui](bool) {
+    if (ui) ui->VibrateSettingTemp();
+  };
+  Object& closePanel = Node(e, "ClosePanel", &settings, {0.5f, 0}, {-430, 850}, {160, 160});
+  MakeButton(e, "CloseButton", &closePanel, {0.5f, 0.5f}, {0, 0}, {160, 160}, "X", [ui] {
+    if (ui) ui->SettingsUiClose();
+  });
+
+  Object& rate = ScreenObject(e, "RatePopUi", canvas, false);
+  Backdrop(e, &rate, Color{0, 0, 0, 0.6f});
+  Label(e, "Text", &rate, {0.5f, 0.6f}, {0, 0}, {900, 200}, "ENJOYING THE GAME?", 64);
+  MakeButton(e, "RateButton", &rate, {0.5f, 0.45f}, {0, 0}, {480, 130}, "RATE", [ui] {
+    if (ui) ui->RateUrlOpen();
+  });
+  MakeButton(e, "LaterButton", &rate, {0.5f, 0.35f}, {0, 0}, {480, 130}, "LATER", [ui] {
+    if (ui) ui->RatePopLater();
+  });
+  MakeButton(e, "CloseButton", &rate, {0.5f, 0.25f}, {0, 0}, {480, 130}, "NO, THANKS", [ui] {
+    if (ui) ui->RatePopClose();
+  });
+
+  // The ticket event board and the daily bonus calendar stay off until the game opens them.
+  Object& ticketEvent = ScreenObject(e, "TicketEvent", canvas, false);
+  Backdrop(e, &ticketEvent);
+  Label(e, "Title", &ticketEvent, {0.5f, 0.85f}, {0, 0}, {900, 120}, "TICKET EVENT", 72);
+  ticketEvent.AddComponent<TicketEventManager>();
+  out.ticketEvent = &ticketEvent;
+
+  Object& dailyBonus = ScreenObject(e, "DailyBonus", canvas, false);
+  Backdrop(e, &dailyBonus);
+  Label(e, "Title", &dailyBonus, {0.5f, 0.85f}, {0, 0}, {900, 120}, "DAILY BONUS", 72);
+  dailyBonus.AddComponent<DailyBonusManager>();
+  out.dailyBonus = &dailyBonus;
+
+  screens.lobbyUi = &lobby;
+  screens.publicUi = &publicUi;
+  screens.remainderUi = &remainder;
+  screens.gameUi = &gameUi;
+  screens.gameCompleteUi = &complete;
+  screens.gameOverUi = &over;
+  screens.dominoShop = &dominoShop;
+  screens.ballShop = &ballShop;
+  screens.settingsUi = &settings;
+  screens.ratePopUi = &rate;
+  screens.myScrollRect = lists;
+  return out;
+}
+
+}  // namespace cf::content

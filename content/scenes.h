@@ -1,0 +1,39 @@
+#pragma once
+// The two scenes of the game, laid out and wired by code the way an editor would hold them:
+//   "Loading"  a camera and the scene switcher, which moves on to "Game"
+//   "Game"     the field (camera, floor, fences, fence light, the out-of-field zone), the controllers
+//              (game controller, sound, shop, daily bonus, ticket event, ads) and the interface
+#include <string>
+
+namespace cf {
+
+class Engine;
+class Object;
+
+namespace content {
+
+inline constexpr const char* kLoadingScene = "Loading";
+inline constexpr const char* kGameScene = "Game";
+
+// Registers the templates and both scenes with the engine.
+void RegisterContent(Engine& engine);
+
+void BuildLoadingScene(Engine& engine);
+void BuildGameScene(Engine& engine);
+
+// The interface of the game scene (interface.cpp): the canvas with its screens, the screen manager
+// on an object tagged "Ui", the settings screen and the ticket event screen.
+struct Interface {
+  Object* canvas = nullptr;
+  Object* screenManager = nullptr;
+  Object* ticketEvent = nullptr;
+  Object* dailyBonus = nullptr;
+};
+Interface BuildInterface(Engine& engine);
+
+// Sprite names of the ticket icons.
+inline constexpr const char* kTicketFullSprite = "Sprites/TicketFull";
+inline constexpr const char* kTicketEmptySprite = "Sprites/TicketEmpty";
+
+}  // namespace content
+}  // namespace cf
