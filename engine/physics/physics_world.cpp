@@ -163,6 +163,15 @@ struct Body {
   uint32_t constraints = 0xffffffffu;
   PhysicsMaterial material{-1, -1};
   Vec3 preVelocity{0};
+  bool compound = false;
+  btVector3 inertiaPerMass{0, 0, 0};  // a compound's principal inertia for a mass of 1
+
+  btVector3 Inertia(float m) const {
+    if (compound) return inertiaPerMass * m;
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(m, inertia);
+    return inertia;
+  }
   // One of its colliders or its rigidbody went away: the body has left the world and waits to be
   // dropped; its pointers are not to be followed.
   bool stale = false;
@@ -301,10 +310,8 @@ struct PhysicsWorld::Impl {
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (b.dynamic) {
-      btVector3 inertia(0, 0, 0);
       float mass = std::max(b.rb->mass, 1e-6f);
-      b.shape->calculateLocalInertia(mass, inertia);
-      body.setMassProps(mass, inertia);
+      body.setMassProps(mass, b.Inertia(mass));
       b.mass = b.rb->mass;
       body.updateInertiaTensor();
       body.forceActivationState(ACTIVE_TAG);
@@ -355,13 +362,32 @@ struct PhysicsWorld::Impl {
       leaves.push_back(
           {b->shapes.back().get(), btTransform(ToBt(rel), ToBt(ownerInv * (centerWorld - ownerPos)))});
     }
-    bool sameTurn = leaves.size() == 1 && std::abs(std::abs(leaves[0].local.getRotation().w()) - 1) < 1e-6f;
-    if (sameTurn) {
+    if (leaves.size() == 1) {
+      // One collider: the body is the shape itself, posed at the collider's centre.
       b->shape = leaves[0].shape;
-      b->offset = btTransform(btQuaternion::getIdentity(), leaves[0].local.getOrigin());
+      b->offset = leaves[0].local;
     } else {
+      // Several: a compound around their common centre of mass (each weighs by its volume), on
+      // its principal axes, so the body turns about the right point.
+      btCompoundShape gathered(false, int(leaves.size()));
+      std::vector<btScalar> masses;
+      btScalar total = 0;
+      for (auto& leaf : leaves) {
+        gathered.addChildShape(leaf.local, leaf.shape);
+        btVector3 lo, hi;
+        leaf.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 d = hi - lo;
+        masses.push_back(std::max(d.x() * d.y() * d.z(), btScalar(1e-9)));
+        total += masses.back();
+      }
+      btTransform principal;
+      btVector3 inertia;
+      gathered.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
       auto compound = std::make_unique<btCompoundShape>(false, int(leaves.size()));
-      for (auto& leaf : leaves) compound->addChildShape(leaf.local, leaf.shape);
+      for (auto& leaf : leaves) compound->addChildShape(principal.inverse() * leaf.local, leaf.shape);
+      b->offset = principal;
+      b->inertiaPerMass = inertia / total;
+      b->compound = true;
       b->shape = compound.get();
       b->shapes.push_back(std::move(compound));
     }
@@ -425,10 +451,8 @@ struct PhysicsWorld::Impl {
     Rigidbody& rb = *b.rb;
     const float step = engine ? engine->time().fixedDeltaTime : 0.02f;
     if (rb.mass != b.mass) {
-      btVector3 inertia(0, 0, 0);
       float mass = std::max(rb.mass, 1e-6f);
-      b.shape->calculateLocalInertia(mass, inertia);
-      body.setMassProps(mass, inertia);
+      body.setMassProps(mass, b.Inertia(mass));
       body.updateInertiaTensor();
       b.mass = rb.mass;
       b.constraints = 0xffffffffu;

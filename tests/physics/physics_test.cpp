@@ -491,6 +491,36 @@ TEST_F(PhysicsTest, ChildCollidersOfARigidbodyReportTheirOwnCollider) {
   EXPECT_TRUE(rightHit);
 }
 
+TEST_F(PhysicsTest, BodiesTurnAboutTheCentreOfTheirColliders) {
+  // The object's own origin hangs in the air beside a ledge; its colliders sit on the ledge. With
+  // the weight at the colliders it rests level; with the weight at the origin it would tip off.
+  struct Case {
+    std::vector<Vec3> children;  // local positions of unit boxes (turned 90° about y)
+  };
+  const Case cases[] = {{{Vec3(2, 0, 0)}}, {{Vec3(1.6f, 0, 0), Vec3(2.4f, 0, 0)}}};
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(i);
+    const float z = i * 10.0f;
+    Box("Ledge", Vec3(2, -0.5f, z), Vec3(2, 1, 2), false);
+    Object& body = engine->CreateObject("Body");
+    body.transform().SetPosition(Vec3(0, 0.6f, z));
+    std::vector<Object*> parts;
+    for (Vec3 at : c.children) {
+      Object& part = engine->CreateObject("Part", &body);
+      part.transform().SetLocalPosition(at);
+      part.transform().SetLocalRotation(Euler(Vec3(0, 90, 0)));
+      part.AddComponent<BoxCollider>().size = Vec3(1, 1, 0.8f);
+      parts.push_back(&part);
+    }
+    body.AddComponent<Rigidbody>();
+    Steps(150);
+    EXPECT_NEAR(std::abs(glm::dot(body.transform().rotation(), IdentityRotation())), 1.0f, 1e-3f);
+    for (Object* part : parts) EXPECT_NEAR(part->transform().position().y, 0.5f, 0.02f);
+    ++i;
+  }
+}
+
 TEST_F(PhysicsTest, LayerTableStopsCollisions) {
   Floor();
   engine->layers().SetCollides(Layers::kBallLayer, 12, false);
