@@ -27,9 +27,11 @@ inline constexpr float kDominoThickness = 0.2f;
 inline constexpr float kDominoMass = 0.3f;
 inline constexpr float kDominoRestY = kFloorTop + kDominoHeight / 2;
 
-// Every ball has the same body; only its look differs.
+// Every ball has the same body; only its look differs. A push gives the ball force x 0.02 s / mass:
+// a full-strength launch (65) starts it at 17.3 m/s, and sliding on the floor it crosses the field
+// from its start point to the far fence in about 1.05 s (docs/levels.md, "Ball tuning").
 inline constexpr float kBallRadius = 0.4f;
-inline constexpr float kBallMass = 0.1f;
+inline constexpr float kBallMass = 0.075f;
 inline constexpr float kBallDrag = 0.1f;
 
 // Dia and ticket pickups: a trigger box of this size, centred at the pickup's place.
