@@ -5,7 +5,12 @@
 // their transforms and then delivers the contacts and trigger entries found in that step.
 //
 // Bodies enter the world in a fixed order and each scene gets a fresh Bullet world, so the same
-// scene and inputs give bit-identical results. Which layers collide comes from engine.layers().
+// scene and inputs give bit-identical results. Which layers collide comes from engine.layers():
+// an object's layer may change at any time; a change of the table itself applies to pairs of bodies
+// that meet after it (set the table up before building the scene).
+//
+// Touching materials combine by the average of their friction and of their bounciness (Bullet's
+// combine callbacks are process-wide; every world sets the same ones).
 #include <cstdint>
 #include <memory>
 #include <optional>

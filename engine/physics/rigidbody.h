@@ -4,6 +4,8 @@
 // to its transform; setting the transform from code teleports the body.
 //
 // Fields may be set before activation or at any time; the world picks them up at the next step.
+// The body's weight sits at the centre of its colliders. A rigidbody whose colliders are all
+// triggers is not simulated: its triggers follow its transform.
 #include <cstdint>
 
 #include "engine/core/component.h"

@@ -346,6 +346,30 @@ TEST_F(PhysicsTest, TeleportingADynamicBodyMovesIt) {
   EXPECT_EQ(hit->object, &ball);
 }
 
+TEST_F(PhysicsTest, ABodyMadeInactiveEntersWhereItIsWhenActivated) {
+  Floor();
+  // As a fresh ball is placed: made at the origin, deactivated, moved, made dynamic, activated.
+  Object& ball = Ball(Vec3(0));
+  auto* rb = ball.GetComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  ball.SetActive(false);
+  ball.transform().SetPosition(Vec3(0, 0.9f, -7.8f));
+  rb->SetKinematic(false);
+  Steps(10);
+  EXPECT_EQ(ball.transform().position(), Vec3(0, 0.9f, -7.8f));
+  EXPECT_EQ(world->objectCount(), 1);  // only the floor
+  ball.SetActive(true);
+  Steps(60);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(ball.transform().position().z, -7.8f, 1e-4f);
+  // Its velocity survives a switch off and on.
+  rb->SetVelocity(Vec3(1, 0, 0));
+  ball.SetActive(false);
+  EXPECT_EQ(rb->velocity(), Vec3(1, 0, 0));
+  ball.SetActive(true);
+  EXPECT_EQ(rb->velocity(), Vec3(1, 0, 0));
+}
+
 // ---- Chains ---------------------------------------------------------------------------------------
 
 // A row of thin upright boxes with a ball rolling into the first.
