@@ -318,7 +318,8 @@ TEST_F(PhysicsTest, ObstaclesMovedByCodePushDynamicBodies) {
     auto& log = ball.AddComponent<Recorder>();
     Object& pusher = Box("Pusher", Vec3(-3, 0.6f, 0), Vec3(1, 1, 3), kinematicBody, 10);
     if (kinematicBody) pusher.GetComponent<Rigidbody>()->SetKinematic(true);
-    Steps(25);  // the ball settles
+    Steps(150);  // the ball settles and falls asleep
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->isSleeping());
     auto& slider = pusher.AddComponent<Slider>();
     slider.velocity = Vec3(2, 0, 0);
     Steps(150);  // three seconds: the pusher goes 6 m
