@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/frame_loop.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
@@ -42,14 +43,12 @@ int main(int argc, char** argv) {
   engine.log().EchoToStderr(true);
   std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
 
-  engine.RegisterScene("Game", [](cf::Engine&) {});
+  if (!engine.HasScene("Game")) engine.RegisterScene("Game", cf::BuildPreviewScene);
   engine.LoadScene("Game");
 
-  const float step = 1.0f / 60.0f;
-  long long frames = o.frames.value_or(-1);
-  if (o.seconds) frames = static_cast<long long>(*o.seconds * 60.0 + 0.5);
-  if (frames < 0) frames = o.headless ? 60 * 5 : -1;
-  for (long long i = 0; frames < 0 || i < frames; ++i) engine.Frame(step);
+  // The window (or offscreen drawing), the pointer, the interface and sound, and the frame loop.
+  cf::FrameLoop loop(engine, o, dataDir);
+  loop.Run();
   engine.SendApplicationQuit();
   engine.Shutdown();
   std::printf("chainfall: scene \"%s\", %lld frames, %.2f s of game time, data in %s\n",

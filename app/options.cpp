@@ -30,6 +30,13 @@ std::string HelpText() {
          "  --data-dir DIR     where the save files live (default: the per-user folder for the game)\n"
          "  --resources DIR    the game's data files (default: the built-in resources folder)\n"
          "  --seed N           seed of the random generator (default 1)\n"
+         "  --screenshot FILE  save a PNG of the frame drawn at the time given by --at (default: the last)\n"
+         "  --at S             when --screenshot is taken, in seconds of game time\n"
+         "  --drag X0,Y0:X1,Y1[@T]  press at X0,Y0 (pixels from the bottom left) at T s (default 0.5), move "
+         "to\n"
+         "                     X1,Y1 over a few frames and release; may be repeated\n"
+         "  --safe-area X,Y,W,H  the screen's safe area in pixels, as on a phone with a notch\n"
+         "  --size WxH         window size in pixels (default 540x960)\n"
          "  --demo             a short scripted demo\n"
          "  --trace            print what happens as JSON lines on standard output\n"
          "  --help             this text\n";
@@ -79,6 +86,39 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--seed wants a whole number, not \"" + v + "\"";
         break;
       }
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) break;
+    } else if (a == "--at") {
+      double at = 0;
+      if (!value(v)) break;
+      if (!ParseNumber(v, at) || at < 0) {
+        parsed.error = "--at wants a number of seconds, not \"" + v + "\"";
+        break;
+      }
+      o.screenshotAt = at;
+    } else if (a == "--drag") {
+      if (!value(v)) break;
+      auto drag = DragScript::Parse(v, &parsed.error);
+      if (!drag) break;
+      o.drags.push_back(*drag);
+    } else if (a == "--safe-area") {
+      if (!value(v)) break;
+      o.safeArea = Screen::ParseSafeArea(v);
+      if (!o.safeArea) {
+        parsed.error = "--safe-area wants x,y,w,h in pixels, not \"" + v + "\"";
+        break;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) break;
+      size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 8192 || h > 8192) {
+        parsed.error = "--size wants WxH (16 to 8192 pixels each), not \"" + v + "\"";
+        break;
+      }
+      o.width = w;
+      o.height = h;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
     } else if (a == "--resources") {

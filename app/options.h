@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/scripted_pointer.h"
+#include "engine/render/screen.h"
+
 namespace cf {
 
 struct AppOptions {
@@ -16,6 +19,13 @@ struct AppOptions {
   std::string dataDir;    // empty: the platform's per-user folder for the game
   std::string resources;  // empty: the built-in resources folder
   unsigned long long seed = 1;
+  // The window and its pictures.
+  std::string screenshot;              // --screenshot FILE: a PNG of the frame drawn at screenshotAt
+  std::optional<double> screenshotAt;  // --at S (seconds of game time; the last frame when absent)
+  std::vector<DragScript> drags;       // --drag x0,y0:x1,y1[@t], in order
+  std::optional<Rect> safeArea;        // --safe-area x,y,w,h (pixels)
+  int width = 540;                     // --size WxH: window (or headless screen) size
+  int height = 960;
 };
 
 struct ParsedOptions {

@@ -3,6 +3,7 @@
 // them through SDL2_mixer — or, headless, a silent recorder that keeps a list of what was played (with
 // its volume, mute and loop), which tests read.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +59,15 @@ class AudioSystem : public Module {
   Output output() const { return output_; }
   // The mixer is playing through a device (real or SDL's dummy one).
   bool deviceOpen() const { return deviceOpen_; }
+  // The real device could not be opened and SDL's dummy driver stands in.
+  bool usingDummyDriver() const { return usingDummy_; }
+  const std::string& openError() const { return openError_; }
   const std::vector<PlayedSound>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
-  // Starts a clip for a source; returns the voice id (or -1 when nothing could start).
-  int Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+  // Starts a clip for a source at a volume (0 to 1); returns the voice id (or -1 when nothing could
+  // start). A muted voice plays silently, as a muted source does.
+  int Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume, bool loop, bool mute,
             bool oneShot);
   void StopVoice(int voice);
   bool VoicePlaying(int voice) const;
@@ -75,10 +80,15 @@ class AudioSystem : public Module {
     int id = 0;
     int channel = -1;    // mixer channel, -1 headless
     double endTime = 0;  // headless: when it stops (infinite for loops)
-    bool active = false;
   };
+  Voice* FindVoice(int id);
+  const Voice* FindVoice(int id) const;
+  friend struct AudioClip;
+  std::map<std::string, std::weak_ptr<AudioClip>> clips_;
   Output output_;
   bool deviceOpen_ = false;
+  bool usingDummy_ = false;
+  std::string openError_;
   Engine* engine_ = nullptr;
   std::vector<PlayedSound> played_;
   std::vector<Voice> voices_;
@@ -106,9 +116,11 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
+  void ApplyVolume();
   int voice_ = -1;
-  std::vector<int> oneShots_;
+  std::vector<std::pair<int, float>> oneShots_;  // voice, volume scale
   float appliedVolume_ = -1;
+  bool appliedMute_ = false;
 };
 
 }  // namespace cf

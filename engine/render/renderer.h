@@ -68,14 +68,14 @@ class Renderer : public Module {
   // How far the bloom spreads, in blur passes at half resolution.
   int glowBlurPasses = 3;
   // How strongly the bloom is added.
-  float glowIntensity = 1.0f;
+  float glowIntensity = 1.6f;
   // Colour of the bands outside every camera's viewport.
   Color bandColor{0, 0, 0, 1};
   // The sun (direction the light travels), its colour and the sky and ground ambient light.
   Vec3 sunDirection{0.3213938f, -0.7660444f, 0.5566704f};  // Euler (50, -30, 0)
-  Color sunColor{1.0f, 0.96f, 0.88f, 1};
-  Color skyAmbient{0.50f, 0.55f, 0.62f, 1};
-  Color groundAmbient{0.30f, 0.28f, 0.26f, 1};
+  Color sunColor{0.80f, 0.77f, 0.70f, 1};
+  Color skyAmbient{0.36f, 0.40f, 0.48f, 1};
+  Color groundAmbient{0.20f, 0.19f, 0.18f, 1};
   // Soft shadows of the sun from a shadow map fitted around the shadow casters.
   bool shadows = true;
 

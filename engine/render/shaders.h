@@ -72,7 +72,7 @@ void main() {
   float panel = 1.0 - smoothstep(0.55, 0.95, max(c.x, c.y));
   vec3 emission = uEmission + uPatternGlow * (0.4 + 0.6 * panel);
   vec3 lit = uColor.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * spec * shadow;
-  oColor = vec4(lit + emission * 0.5, uColor.a);
+  oColor = vec4(lit + emission * 0.3, uColor.a);
   oGlow = vec4(emission, 1.0);
 }
 )";
@@ -159,8 +159,11 @@ uniform float uBloom;
 out vec4 oColor;
 void main() {
   vec3 scene = texture(uScene, vUv).rgb;
-  vec3 bloom = (texture(uBloomA, vUv).rgb + texture(uBloomB, vUv).rgb) * uBloom;
-  oColor = vec4(scene + bloom, 1.0);
+  vec3 bloom = (texture(uBloomA, vUv).rgb * 0.6 + texture(uBloomB, vUv).rgb * 0.8) * uBloom;
+  // The bloom lightens like light added to the scene, but never past white: with no bloom the scene
+  // passes unchanged.
+  vec3 c = 1.0 - (1.0 - scene) * exp(-bloom);
+  oColor = vec4(c, 1.0);
 }
 )";
 

@@ -104,8 +104,6 @@ class ScrollView : public Component {
   void SetNormalizedPosition(Vec2 position);
 
   RectTransform* viewRect() const;
-
-  void LateUpdateClamp() { Clamp(); }
 };
 
 }  // namespace cf

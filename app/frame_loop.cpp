@@ -1,0 +1,203 @@
+#include "app/frame_loop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace cf {
+
+namespace {
+bool HaveDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+}  // namespace
+
+FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string dataDir)
+    : engine_(engine), options_(options), dataDir_(std::move(dataDir)) {
+  Screen::SetSize(options_.width, options_.height);
+  Screen::SetSafeArea(options_.safeArea);
+  Log& log = engine_.log();
+
+  // Headless runs never show a window; they draw only when a picture is asked for, through SDL's
+  // offscreen GL. Windowed runs without any display draw offscreen too, so screenshots work anywhere.
+  bool wantDrawing = !options_.headless || !options_.screenshot.empty();
+  if (wantDrawing) {
+    bool offscreen = options_.headless || !HaveDisplay();
+    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings ws;
+    ws.width = options_.width;
+    ws.height = options_.height;
+    ws.visible = !options_.headless;
+    ws.vsync = !options_.headless;
+    window_ = Window::Create(ws, log);
+    if (!window_ && !offscreen) {
+      log.Warning("window: no display could be opened, drawing offscreen instead");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      window_ = Window::Create(ws, log);
+    }
+    if (!window_) log.Error("window: no OpenGL context at all; running without drawing");
+  }
+  windowed_ = window_ && !options_.headless;
+
+  input_ = &engine_.AddModule<Input>(windowed_ ? window_.get() : nullptr);
+  for (const DragScript& d : options_.drags) input_->script().AddDrag(d);
+  engine_.AddModule<UiSystem>();
+  engine_.AddModule<AudioSystem>(windowed_ ? AudioSystem::Output::Device : AudioSystem::Output::Recorder);
+  if (window_) {
+    renderer_ = &engine_.AddModule<Renderer>(window_.get());
+    Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+  }
+}
+
+FrameLoop::~FrameLoop() = default;
+
+void FrameLoop::TakeScreenshot(const std::string& file) {
+  if (!renderer_) {
+    engine_.log().Error("screenshot: nothing is drawn in this run, " + file + " not written");
+    return;
+  }
+  renderer_->RequestScreenshot(file);
+}
+
+void FrameLoop::Frame(float dt) {
+  const FrameTime& t = engine_.time();
+  // The frame that starts at or after --at is the one saved (the time of a frame is its start).
+  if (!options_.screenshot.empty() && !shotTaken_ && options_.screenshotAt &&
+      t.time + dt + 1e-9 > *options_.screenshotAt) {
+    TakeScreenshot(options_.screenshot);
+    shotTaken_ = true;
+  }
+  engine_.Frame(dt);
+  if (input_->quitRequested() || input_->keyDown(Key::Escape)) quit_ = true;
+  if (input_->keyDown(Key::F12)) {
+    std::filesystem::path file = std::filesystem::path(dataDir_) / "Screenshots" /
+                                 ("chainfall-" + std::to_string(t.frameCount) + ".png");
+    TakeScreenshot(file.string());
+  }
+}
+
+void FrameLoop::Run() {
+  const float step = 1.0f / 60.0f;
+  long long frames = options_.frames.value_or(-1);
+  if (options_.seconds) frames = static_cast<long long>(*options_.seconds * 60.0 + 0.5);
+  if (frames < 0 && !windowed_) frames = 60 * 5;
+
+  if (!windowed_) {
+    for (long long i = 0; i < frames && !quit_; ++i) {
+      // The last frame carries the screenshot when no time was given.
+      if (i + 1 == frames && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
+        TakeScreenshot(options_.screenshot);
+        shotTaken_ = true;
+      }
+      Frame(step);
+    }
+    return;
+  }
+
+  // Windowed: frames follow the wall clock, paced to the frame-rate target (60 when none is set).
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  double limit = options_.seconds ? *options_.seconds : -1;
+  if (options_.frames && !options_.seconds) limit = -1;
+  long long count = 0;
+  while (!quit_) {
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (count == 0 || dt <= 0) dt = step;
+    bool lastFrame = (limit >= 0 && engine_.time().time + dt >= limit) ||
+                     (options_.frames && count + 1 >= *options_.frames);
+    if (lastFrame && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
+      TakeScreenshot(options_.screenshot);
+      shotTaken_ = true;
+    }
+    Frame(dt);
+    ++count;
+    if (lastFrame) break;
+    int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
+    auto next =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    std::this_thread::sleep_until(next);
+  }
+}
+
+void BuildPreviewScene(Engine& engine) {
+  Object& cam = engine.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.transform().SetPosition(Vec3(0, 11, -10.5f));
+  cam.transform().SetRotation(Euler(Vec3(52, 0, 0)));
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.backgroundColor = Color{0.07f, 0.08f, 0.14f, 1};
+
+  Object& floor = engine.CreateObject("Floor");
+  floor.AddComponent<MeshRenderer>(Mesh::Box(Vec3(9, 0.2f, 18)), Material(Color{0.42f, 0.46f, 0.58f, 1}))
+      .castShadows = false;
+  floor.transform().SetPosition(Vec3(0, -0.1f, 0));
+
+  // A fence of rounded bars around the field.
+  auto bar = Mesh::RoundedBox(Vec3(0.3f, 0.6f, 18), 0.08f);
+  for (float x : {-4.6f, 4.6f}) {
+    Object& f = engine.CreateObject("Fence");
+    f.transform().SetPosition(Vec3(x, 0.3f, 0));
+    f.AddComponent<MeshRenderer>(bar, Material(Color{0.35f, 0.38f, 0.5f, 1}));
+  }
+
+  // A curve of glowing dominos, fading from warm to cool.
+  auto domino = Mesh::RoundedBox(Vec3(0.9f, 1.6f, 0.25f), 0.06f);
+  for (int i = 0; i < 9; ++i) {
+    float a = i / 8.0f;
+    Color c{1.0f - 0.8f * a, 0.35f + 0.3f * a, 0.2f + 0.8f * a, 1};
+    Object& d = engine.CreateObject("Domino");
+    d.transform().SetPosition(Vec3(-2.4f + 0.6f * i, 0.8f, 0.8f * i - 2.0f));
+    d.transform().SetRotation(Euler(Vec3(0, 35 - 8 * i, 0)));
+    d.AddComponent<MeshRenderer>(domino, Material::Glow(c, c, 0.35f + 0.15f * (i % 3), c, 1.0f));
+  }
+
+  Object& ball = engine.CreateObject("Ball");
+  ball.transform().SetPosition(Vec3(0, 0.5f, -6.5f));
+  ball.AddComponent<MeshRenderer>(Mesh::Sphere(0.5f), Material(Color{0.95f, 0.95f, 0.98f, 1}))
+      .material()
+      .smoothness = 0.8f;
+  Object& guide = engine.CreateObject("Guide");
+  LineRenderer& line = guide.AddComponent<LineRenderer>();
+  line.width = 0.08f;
+  line.color = Color{1, 1, 1, 0.85f};
+  line.SetPositions({Vec3(0, 0.5f, -6.5f), Vec3(-2.6f, 0.5f, -2.6f), Vec3(-3.6f, 0.5f, -0.6f)});
+
+  Object& canvasObject = engine.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  Object& title = engine.CreateObject("Title", &canvasObject);
+  RectTransform& rt = title.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = Vec2(0.5f, 1);
+  rt.pivot = Vec2(0.5f, 1);
+  rt.anchoredPosition = Vec2(0, -140);
+  rt.sizeDelta = Vec2(1000, 160);
+  Text& text = title.AddComponent<Text>();
+  text.text = "Chainfall";
+  text.fontSize = 110;
+  text.bold = true;
+  Object& hint = engine.CreateObject("Hint", &canvasObject);
+  RectTransform& hr = hint.AddComponent<RectTransform>();
+  hr.anchorMin = hr.anchorMax = Vec2(0.5f, 0);
+  hr.pivot = Vec2(0.5f, 0);
+  hr.anchoredPosition = Vec2(0, 160);
+  hr.sizeDelta = Vec2(900, 140);
+  hint.AddComponent<Image>().color = Color{0, 0, 0, 0.45f};
+  Object& hintText = engine.CreateObject("Text", &hint);
+  hintText.AddComponent<RectTransform>().Stretch();
+  Text& ht = hintText.AddComponent<Text>();
+  ht.text = "Drag to aim, let go to launch";
+  ht.fontSize = 52;
+}
+
+}  // namespace cf

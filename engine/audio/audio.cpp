@@ -1,0 +1,241 @@
+#include "engine/audio/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/core/engine.h"
+
+namespace cf {
+
+namespace {
+bool gMixerOpen = false;
+constexpr int kChannels = 32;
+// Which voice owns each mixer channel (channels are reused once a sound ends).
+int gChannelVoice[kChannels] = {};
+}  // namespace
+
+// ---- clips ----
+
+AudioClip::~AudioClip() {
+  if (chunk && gMixerOpen) Mix_FreeChunk(chunk);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return nullptr;
+  SDL_FreeWAV(buffer);
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->frequency = spec.freq;
+  clip->channels = spec.channels;
+  int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  clip->length =
+      spec.freq > 0 && bytesPerFrame > 0 ? float(length) / float(bytesPerFrame) / float(spec.freq) : 0;
+  clip->wav = std::move(bytes);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(Engine& engine, const std::string& path) {
+  AudioSystem* system = AudioSystem::Of(engine);
+  if (system)
+    if (auto cached = system->clips_[path].lock()) return cached;
+  if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    engine.log().Warning("audio: refused clip path \"" + path + "\"");
+    return nullptr;
+  }
+  std::filesystem::path file = engine.resources().root() / path;
+  if (file.extension() != ".wav") file += ".wav";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    engine.log().Warning("audio: no clip " + path);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto clip = FromWav(path, std::move(bytes));
+  if (!clip) {
+    engine.log().Warning("audio: clip " + path + " is not a readable WAV file");
+    return nullptr;
+  }
+  if (system) system->clips_[path] = clip;
+  return clip;
+}
+
+// ---- the system ----
+
+AudioSystem::AudioSystem(Output output) : output_(output) {
+  if (output_ != Output::Device) return;
+  auto open = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    return true;
+  };
+  deviceOpen_ = open();
+  if (!deviceOpen_) {
+    // No sound device (a server, a container): the dummy driver keeps the same code path running.
+    openError_ = SDL_GetError();
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    deviceOpen_ = open();
+    usingDummy_ = deviceOpen_;
+  }
+  if (deviceOpen_) {
+    gMixerOpen = true;
+    Mix_AllocateChannels(kChannels);
+    std::fill(std::begin(gChannelVoice), std::end(gChannelVoice), 0);
+  }
+}
+
+AudioSystem::~AudioSystem() {
+  if (deviceOpen_) {
+    Mix_HaltChannel(-1);
+    // Clips still held elsewhere free their decoded copies now, while the mixer is open.
+    for (auto& [_, weak] : clips_)
+      if (auto clip = weak.lock(); clip && clip->chunk) {
+        Mix_FreeChunk(clip->chunk);
+        clip->chunk = nullptr;
+      }
+    Mix_CloseAudio();
+    gMixerOpen = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+AudioSystem* AudioSystem::Of(Engine& engine) {
+  return engine.GetModule<AudioSystem>();
+}
+
+AudioSystem::Voice* AudioSystem::FindVoice(int id) {
+  for (Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::FindVoice(int id) const {
+  for (const Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+int AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+                       bool mute, bool oneShot) {
+  if (!clip) return -1;
+  if (!engine_) engine_ = &source.engine();
+  now_ = source.engine().time().time;
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  played_.push_back(PlayedSound{clip->name, source.object().name, volume, oneShot, loop, mute, now_});
+  Voice v;
+  v.id = nextVoice_++;
+  if (deviceOpen_) {
+    if (!clip->chunk)
+      clip->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip->wav.data(), int(clip->wav.size())), 1);
+    if (!clip->chunk) return -1;
+    int channel = Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return -1;  // every channel busy: the sound is dropped
+    Mix_Volume(channel, mute ? 0 : static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    gChannelVoice[channel] = v.id;
+    v.channel = channel;
+  } else {
+    v.endTime = loop ? std::numeric_limits<double>::infinity() : now_ + clip->length;
+  }
+  voices_.push_back(v);
+  return v.id;
+}
+
+void AudioSystem::StopVoice(int id) {
+  Voice* v = FindVoice(id);
+  if (!v) return;
+  if (v->channel >= 0 && gChannelVoice[v->channel] == id) {
+    Mix_HaltChannel(v->channel);
+    gChannelVoice[v->channel] = 0;
+  }
+  std::erase_if(voices_, [&](const Voice& x) { return x.id == id; });
+}
+
+bool AudioSystem::VoicePlaying(int id) const {
+  const Voice* v = FindVoice(id);
+  if (!v) return false;
+  if (v->channel >= 0) return gChannelVoice[v->channel] == id && Mix_Playing(v->channel);
+  return now_ < v->endTime;
+}
+
+void AudioSystem::SetVoiceVolume(int id, float volume) {
+  Voice* v = FindVoice(id);
+  if (v && v->channel >= 0 && gChannelVoice[v->channel] == id)
+    Mix_Volume(v->channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+void AudioSystem::LateFrame(Engine& engine) {
+  engine_ = &engine;
+  now_ = engine.time().time + engine.time().deltaTime;
+  std::erase_if(voices_, [&](const Voice& v) { return !VoicePlaying(v.id); });
+}
+
+// ---- sources ----
+
+void AudioSource::Awake() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::Play() {
+  AudioSystem* system = AudioSystem::Of(engine());
+  if (!system || !clip) return;
+  if (voice_ >= 0) system->StopVoice(voice_);
+  voice_ = system->Start(*this, clip, volume, loop, mute, false);
+  appliedVolume_ = volume;
+  appliedMute_ = mute;
+}
+
+void AudioSource::Stop() {
+  AudioSystem* system = AudioSystem::Of(engine());
+  if (!system) return;
+  if (voice_ >= 0) system->StopVoice(voice_);
+  for (auto& [v, _] : oneShots_) system->StopVoice(v);
+  voice_ = -1;
+  oneShots_.clear();
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  AudioSystem* system = AudioSystem::Of(engine());
+  if (!system || !oneShot) return;
+  int v = system->Start(*this, oneShot, volume * volumeScale, false, mute, true);
+  if (v >= 0) oneShots_.emplace_back(v, volumeScale);
+}
+
+bool AudioSource::isPlaying() const {
+  AudioSystem* system = AudioSystem::Of(engine());
+  if (!system) return false;
+  if (voice_ >= 0 && system->VoicePlaying(voice_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(),
+                     [&](const auto& o) { return system->VoicePlaying(o.first); });
+}
+
+void AudioSource::ApplyVolume() {
+  AudioSystem* system = AudioSystem::Of(engine());
+  if (!system) return;
+  if (voice_ >= 0) system->SetVoiceVolume(voice_, mute ? 0 : volume);
+  for (auto& [v, scale] : oneShots_) system->SetVoiceVolume(v, mute ? 0 : volume * scale);
+  appliedVolume_ = volume;
+  appliedMute_ = mute;
+}
+
+void AudioSource::Update() {
+  AudioSystem* system = AudioSystem::Of(engine());
+  if (system) std::erase_if(oneShots_, [&](const auto& o) { return !system->VoicePlaying(o.first); });
+  if (volume != appliedVolume_ || mute != appliedMute_) ApplyVolume();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+}  // namespace cf

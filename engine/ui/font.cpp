@@ -1,0 +1,78 @@
+#include "engine/ui/font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+namespace cf {
+
+Font::~Font() {
+  for (auto& [_, f] : sizes_) TTF_CloseFont(f);
+}
+
+bool Font::usable() const {
+  return !failed_;
+}
+
+TTF_Font* Font::Open(int pixelSize) {
+  if (failed_) return nullptr;
+  auto it = sizes_.find(pixelSize);
+  if (it != sizes_.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    failed_ = true;
+    return nullptr;
+  }
+  TTF_Font* f = TTF_OpenFont(file_.c_str(), pixelSize);
+  if (!f) {
+    failed_ = true;
+    return nullptr;
+  }
+  sizes_[pixelSize] = f;
+  return f;
+}
+
+const TextImage* Font::Render(Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth,
+                              int align, bool bold, long long frame) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  auto key = std::make_tuple(text, pixelSize, wrapWidth, align, bold);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  TTF_Font* font = Open(pixelSize);
+  if (!font) return nullptr;
+  TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                             : TTF_WRAPPED_ALIGN_RIGHT);
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+  SDL_FreeSurface(s);
+  if (!rgba) return nullptr;
+  ImageRgba image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&image.rgba[static_cast<size_t>(y) * rgba->w * 4],
+                static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  TextImage& t = cache_[key];
+  t.texture = renderer.CreateTexture(image);
+  t.width = image.width;
+  t.height = image.height;
+  t.lastUsed = frame;
+  return &t;
+}
+
+void Font::Forget(long long olderThan) {
+  std::erase_if(cache_, [&](const auto& entry) { return entry.second.lastUsed < olderThan; });
+}
+
+}  // namespace cf

@@ -1,0 +1,41 @@
+#pragma once
+// Text labels turned into textures through SDL2_ttf (FreeType underneath), cached per string and size.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/render/renderer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace cf {
+
+struct TextImage {
+  std::shared_ptr<Texture> texture;
+  int width = 0, height = 0;  // pixels
+  long long lastUsed = 0;
+};
+
+class Font {
+ public:
+  explicit Font(std::string file) : file_(std::move(file)) {}
+  ~Font();
+  bool usable() const;
+  // The label at a pixel size, wrapped at wrapWidth pixels (0: one line per '\n'); nullptr when the font
+  // cannot be opened or the text is empty.
+  const TextImage* Render(Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth,
+                          int align, bool bold, long long frame);
+  // Frees labels not drawn since `frame`.
+  void Forget(long long olderThan);
+  const std::string& file() const { return file_; }
+
+ private:
+  TTF_Font* Open(int pixelSize);
+  std::string file_;
+  bool failed_ = false;
+  std::map<int, TTF_Font*> sizes_;
+  std::map<std::tuple<std::string, int, int, int, bool>, TextImage> cache_;
+};
+
+}  // namespace cf
