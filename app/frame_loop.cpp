@@ -79,6 +79,7 @@ void FrameLoop::Frame(float dt) {
   }
   engine_.Frame(dt);
   if (input_->quitRequested() || input_->keyDown(Key::Escape)) quit_ = true;
+  if (stopWhen && stopWhen()) quit_ = true;
   if (input_->keyDown(Key::F12)) {
     std::filesystem::path file = std::filesystem::path(dataDir_) / "Screenshots" /
                                  ("chainfall-" + std::to_string(t.frameCount) + ".png");
@@ -90,7 +91,8 @@ void FrameLoop::Run() {
   const float step = 1.0f / 60.0f;
   long long frames = options_.frames.value_or(-1);
   if (options_.seconds) frames = static_cast<long long>(*options_.seconds * 60.0 + 0.5);
-  if (frames < 0 && !windowed_) frames = 60 * 5;
+  // A headless shot runs until its play has ended; a minute of game time is more than any play takes.
+  if (frames < 0 && !windowed_) frames = options_.shot ? 60 * 60 : 60 * 5;
 
   if (!windowed_) {
     for (long long i = 0; i < frames && !quit_; ++i) {

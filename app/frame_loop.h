@@ -2,6 +2,7 @@
 // The platform around the engine for one run of the app: a window (or SDL's offscreen GL when there is
 // no display) with the renderer, the pointer, the interface and sound — or, headless, the scripted
 // pointer and the silent sound recorder — and the frame loop that drives them.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class FrameLoop {
   // Runs frames: headless at a fixed 1/60 s as fast as they go; windowed on the wall clock. Stops after
   // the frame or time limit of the options, or when the window is closed or Escape is pressed.
   void Run();
+
+  // Asked after every frame; true ends the run (a headless shot ends when its play has).
+  std::function<bool()> stopWhen;
 
   bool windowed() const { return windowed_; }
   bool drawing() const { return renderer_ != nullptr; }

@@ -8,7 +8,10 @@
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "content/scenes.h"
 #include "engine/physics/physics.h"
+#include "game/trace.h"
+#include "playfield/shot_replay.h"
 
 namespace {
 
@@ -43,14 +46,25 @@ int main(int argc, char** argv) {
   engine.log().EchoToStderr(true);
   std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
 
+  cf::Trace::Enable(o.trace);
+  // The shot's drag goes into the scripted pointer before the pointer is read (added before Input).
+  cf::ShotReplay* shot = o.shot ? &engine.AddModule<cf::ShotReplay>(*o.shot) : nullptr;
+
+  // The game's templates and its scenes "Loading" and "Game".
+  cf::content::RegisterContent(engine);
   if (!engine.HasScene("Game")) engine.RegisterScene("Game", cf::BuildPreviewScene);
   engine.LoadScene("Game");
 
   // The window (or offscreen drawing), the pointer, the interface and sound, and the frame loop.
   cf::FrameLoop loop(engine, o, dataDir);
+  if (shot && !loop.windowed()) loop.stopWhen = [shot] { return shot->finished(); };
   loop.Run();
   engine.SendApplicationQuit();
   engine.Shutdown();
+  if (shot) {
+    std::printf("chainfall: %s\n", shot->Summary().c_str());
+    return 0;
+  }
   std::printf("chainfall: scene \"%s\", %lld frames, %.2f s of game time, data in %s\n",
               engine.activeScene().name().c_str(), static_cast<long long>(engine.time().frameCount),
               engine.time().time, dataDir.c_str());

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace cf {
 
@@ -35,6 +36,9 @@ std::string HelpText() {
          "  --drag X0,Y0:X1,Y1[@T]  press at X0,Y0 (pixels from the bottom left) at T s (default 0.5), move "
          "to\n"
          "                     X1,Y1 over a few frames and release; may be repeated\n"
+         "  --shot DX,DY       once the ball is placed, drag from its screen point by DX,DY pixels and let "
+         "go;\n"
+         "                     a headless run then ends when the play has ended and prints a summary\n"
          "  --safe-area X,Y,W,H  the screen's safe area in pixels, as on a phone with a notch\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --demo             a short scripted demo\n"
@@ -101,6 +105,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       auto drag = DragScript::Parse(v, &parsed.error);
       if (!drag) break;
       o.drags.push_back(*drag);
+    } else if (a == "--shot") {
+      if (!value(v)) break;
+      const size_t comma = v.find(',');
+      float dx = 0, dy = 0;
+      if (comma == std::string::npos || !ParseNumber(v.substr(0, comma), dx) ||
+          !ParseNumber(v.substr(comma + 1), dy) || !std::isfinite(dx) || !std::isfinite(dy)) {
+        parsed.error = "--shot wants DX,DY in pixels, not \"" + v + "\"";
+        break;
+      }
+      o.shot = Vec2(dx, dy);
     } else if (a == "--safe-area") {
       if (!value(v)) break;
       o.safeArea = Screen::ParseSafeArea(v);

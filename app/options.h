@@ -24,6 +24,7 @@ struct AppOptions {
   std::optional<double> screenshotAt;  // --at S (seconds of game time; the last frame when absent)
   std::vector<DragScript> drags;       // --drag x0,y0:x1,y1[@t], in order
   std::optional<Rect> safeArea;        // --safe-area x,y,w,h (pixels)
+  std::optional<Vec2> shot;            // --shot DX,DY: one shot from the ball's screen point
   int width = 540;                     // --size WxH: window (or headless screen) size
   int height = 960;
 };
