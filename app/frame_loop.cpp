@@ -52,7 +52,12 @@ FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string data
   input_ = &engine_.AddModule<Input>(windowed_ ? window_.get() : nullptr);
   for (const DragScript& d : options_.drags) input_->script().AddDrag(d);
   engine_.AddModule<UiSystem>();
-  engine_.AddModule<AudioSystem>(windowed_ ? AudioSystem::Output::Device : AudioSystem::Output::Recorder);
+  AudioSystem& audio =
+      engine_.AddModule<AudioSystem>(windowed_ ? AudioSystem::Output::Device : AudioSystem::Output::Recorder);
+  if (audio.usingDummyDriver())
+    log.Warning("audio: no sound device (" + audio.openError() + "), playing silently");
+  else if (windowed_ && !audio.deviceOpen())
+    log.Warning("audio: no sound at all (" + audio.openError() + ")");
   if (window_) {
     renderer_ = &engine_.AddModule<Renderer>(window_.get());
     Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());

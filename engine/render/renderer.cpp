@@ -675,6 +675,10 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file, Engine& engine)
   return true;
 }
 
+void Renderer::Finish() const {
+  if (gl::ContextAlive()) glFinish();
+}
+
 void Renderer::Present() {
   if (!window_) return;
   GpuState& g = *gpu_;

@@ -104,6 +104,8 @@ class Renderer : public Module {
   void SetClip2D(std::optional<Rect> pixels);
 
   const RenderStats& stats() const { return stats_; }
+  // Waits until the GPU has finished every command so far (for timing).
+  void Finish() const;
   int frameWidth() const;
   int frameHeight() const;
 
