@@ -3,6 +3,8 @@
 // and whole plays of a level from the shot to the result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "economy/daily_bonus_manager.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -295,6 +297,54 @@ TEST(FlowPlay, AShotIntoTheNearFenceLoses) {
   EXPECT_EQ(Count(r.events, "complete"), 0);
   EXPECT_EQ(Count(r.events, "gameover"), 1);
   EXPECT_EQ(r.level, 1);
+}
+
+}  // namespace
+}  // namespace cf
+
+namespace cf {
+namespace {
+
+using namespace play_test;
+
+std::filesystem::path ShippedLevel(int n) {
+  return std::filesystem::path(CHAINFALL_RESOURCES_DIR) / "Data" / ("Level_" + std::to_string(n) + ".json");
+}
+
+// The known winning shot of each shipped level (docs/levels.md keeps the same list).
+struct KnownShot {
+  int level;
+  float dx, dy;
+};
+const KnownShot kKnownShots[] = {{1, 0, -400}, {2, 0, -400}, {3, -50, -400}, {4, -50, -400}, {5, 200, -400}};
+
+TEST(FlowPlay, ShippedLevelsCompleteWithTheirKnownShots) {
+  for (const KnownShot& k : kKnownShots) {
+    SCOPED_TRACE(k.level);
+    ASSERT_TRUE(std::filesystem::exists(ShippedLevel(k.level)));
+    PlayWorld w;
+    w.CopyLevel(1, ShippedLevel(k.level));
+    w.Start();
+    const int dominos = static_cast<int>(w.game().dominoObject.size());
+    ASSERT_GT(dominos, 0);
+    w.Shot(k.dx, k.dy);
+    w.PlayOut();
+    EXPECT_EQ(w.game().playCompleteCount, dominos);
+    EXPECT_EQ(w.game().saveLevel, 2) << "completed and paid";
+  }
+}
+
+TEST(FlowPlay, AShotIntoTheNearFenceLosesAShippedLevel) {
+  PlayWorld w;
+  w.CopyLevel(1, ShippedLevel(1));
+  w.Start();
+  w.Shot(0, 110);
+  ASSERT_TRUE(w.game().gamePlayChk);
+  w.PlayOut();
+  EXPECT_FALSE(w.game().gamePlayChk);
+  EXPECT_FALSE(w.game().gameCompleteChk);
+  EXPECT_LT(w.game().playCompleteCount, static_cast<int>(w.game().dominoObject.size()));
+  EXPECT_EQ(w.game().saveLevel, 1);
 }
 
 }  // namespace

@@ -107,6 +107,11 @@ class PlayWorld {
     GameManager::_instance.Reset();
   }
 
+  // Copies a level file (a shipped one, say) in as level n.
+  void CopyLevel(int n, const std::filesystem::path& file) {
+    std::filesystem::copy_file(file, dir.path / "Data" / ("Level_" + std::to_string(n) + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   void WriteLevel(int n, const std::vector<MapData>& records) {
     std::ofstream(dir.path / "Data" / ("Level_" + std::to_string(n) + ".json"))
         << JsonHelper::ToJson(records);
