@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "content/scenes.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/build_settings.h"
+#include "engine/platform/files.h"
 #include "game/trace.h"
 #include "playfield/shot_replay.h"
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
   engine.AddModule<cf::PhysicsWorld>();
   engine.log().EchoToStderr(true);
   std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  // The private data folder the saves live in, and the build settings (cipher key strings, ad
+  // units, links), read once at start.
+  engine.AddModule<cf::DataFolder>(dataDir);
+  cf::BuildSettingsModule::Install(engine);
 
   cf::Trace::Enable(o.trace);
   // The shot's drag goes into the scripted pointer before the pointer is read (added before Input).

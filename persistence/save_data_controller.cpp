@@ -40,7 +40,12 @@ std::string TrimTrailingSpace(std::string text) {
 }  // namespace
 
 SaveDataController& SaveDataController::instance() {
-  return FindOrCreate(instance_, "SaveDataController");
+  // The controller lives for the rest of the run: one it makes itself survives scene loads, so the
+  // bound game state is never lost to a scene switch.
+  const bool made = !instance_ && !Engine::Current()->FindObjectOfType<SaveDataController>();
+  SaveDataController& controller = FindOrCreate(instance_, "SaveDataController");
+  if (made) controller.engine().DontDestroyOnLoad(&controller.object());
+  return controller;
 }
 
 // ---- Set-up ----------------------------------------------------------------------------------------

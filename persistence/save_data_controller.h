@@ -71,7 +71,8 @@ class SaveDataController : public Component {
     int commonBallCount = 24;
   };
 
-  // The one controller: found in the scene, or a new object "SaveDataController" carrying it.
+  // The one controller: found in the scene, or a new object "SaveDataController" carrying it
+  // (kept across scene loads).
   static SaveDataController& instance();
 
   // Saves state as the whole save record (saveDate is stamped with the clock's now). False, with

@@ -237,6 +237,26 @@ TEST(SaveFile, InstanceFindsTheControllerInTheSceneOrCreatesItsOwnObject) {
   EXPECT_EQ(&SaveDataController::instance(), &placed);
 }
 
+TEST(SaveFile, TheControllerItMadeLivesOnAcrossSceneLoads) {
+  TempFolder tmp;
+  World world(tmp.path());
+  world.engine().RegisterScene("Loading", [](Engine&) {});
+  world.engine().RegisterScene("Game", [](Engine&) {});
+  world.engine().LoadScene("Loading");
+  SaveDataController& made = SaveDataController::instance();
+  int gathered = 0;
+  made.BindState({[&] {
+                    ++gathered;
+                    return GameDefaults();
+                  },
+                  [](const SaveData&) {}, [] { return 0; }, kCommonBallCount});
+  world.engine().LoadScene("Game");
+  world.engine().Frame(1.0f / 60);
+  EXPECT_EQ(&SaveDataController::instance(), &made);
+  EXPECT_TRUE(SaveDataController::instance().SaveUserData());
+  EXPECT_EQ(gathered, 1);
+}
+
 TEST(SaveFile, BoundGameStateIsGatheredAndApplied) {
   TempFolder tmp;
   World world(tmp.path());
