@@ -24,7 +24,7 @@ inline constexpr float kFenceThickness = 0.3f;
 inline constexpr float kDominoWidth = 0.6f;
 inline constexpr float kDominoHeight = 1.2f;
 inline constexpr float kDominoThickness = 0.2f;
-inline constexpr float kDominoMass = 0.3f;
+inline constexpr float kDominoMass = 0.1f;
 inline constexpr float kDominoRestY = kFloorTop + kDominoHeight / 2;
 
 // Every ball has the same body; only its look differs. A push gives the ball force x 0.02 s / mass:

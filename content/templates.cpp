@@ -47,7 +47,7 @@ void BuildDomino(Object& root, int n) {
 
   auto& body = root.AddComponent<Rigidbody>();
   body.mass = kDominoMass;
-  body.material.friction = 0.5f;
+  body.material.friction = 0.8f;
   auto& box = root.AddComponent<BoxCollider>();
   box.size = Vec3(kDominoWidth, kDominoHeight, kDominoThickness);
   root.AddComponent<ConstantForce>();

@@ -77,6 +77,7 @@ void GameManager::Start() {
   save::BindGameState(*this);
   save::LoadUserData();
   save::SaveUserLog("none", 999, 0, "login", 0);
+  if (startLevel > 0) saveLevel = startLevel;
 
   if (!uiManager)
     if (Object* ui = e.FindWithTag(tags::kUi)) uiManager = ui->GetComponent<UiManager>();

@@ -143,6 +143,12 @@ class GameManager : public Component {
   bool obstacleEffect = false;
   bool isDebugBuildChk = false;
 
+  // ---- Set by the command line before the game scene starts --------------------------------------
+  // The level to start at instead of the saved one (0: the saved level).
+  static inline int startLevel = 0;
+  // A level file to build every level from instead of the shipped ones (empty: the shipped ones).
+  static inline std::string levelFileOverride;
+
   // ---- The dia balance ---------------------------------------------------------------------------
   // userDia is the stored form of the balance: reading it gives _userDia - changeNum (and copies
   // _userDia into tempUserDia); writing v sets _userDia and tempUserDia to v + changeNum. Every

@@ -1,5 +1,9 @@
 #include "game/level_file.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/resources.h"
 
 namespace cf {
@@ -18,6 +22,17 @@ std::optional<LevelSource> FindLevelText(const Resources& resources, const std::
     if (auto text = resources.LoadText(cycled, /*logMissing=*/false))
       return LevelSource{cycled, file, std::move(*text)};
   return std::nullopt;
+}
+
+std::optional<LevelSource> ReadLevelFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return LevelSource{path, std::filesystem::path(path).stem().string(), text.str()};
 }
 
 }  // namespace cf

@@ -24,4 +24,7 @@ struct LevelSource {
 // says what it does instead).
 std::optional<LevelSource> FindLevelText(const Resources& resources, const std::string& name, int saveLevel);
 
+// A level file given by its path (the --level-file of the app); nothing when it cannot be read.
+std::optional<LevelSource> ReadLevelFile(const std::string& path);
+
 }  // namespace cf

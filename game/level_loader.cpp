@@ -95,7 +95,18 @@ void GameManager::Load(const std::string& name) {
 
   LevelBuilt report;
   report.level = saveLevel;
-  auto source = FindLevelText(e.resources(), name, saveLevel);
+  std::optional<LevelSource> source;
+  if (!levelFileOverride.empty()) {
+    source = ReadLevelFile(levelFileOverride);
+    if (!source) {
+      log.Warning("Level " + std::to_string(saveLevel) + ": the level file \"" + levelFileOverride +
+                  "\" cannot be read; the level is built empty");
+      Announce(e, report);
+      return;
+    }
+  } else {
+    source = FindLevelText(e.resources(), name, saveLevel);
+  }
   if (!source) {
     log.Warning("Level " + std::to_string(saveLevel) + ": there is no level file \"Data/" + name +
                 "\" (nor \"Data/" + levelString + std::to_string(LevelFileNumber(saveLevel)) +

@@ -1,9 +1,7 @@
 #include "game/map_save.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "engine/core/engine.h"
+#include "engine/platform/files.h"
 #include "game/game_manager.h"
 #include "game/json_helper.h"
 #include "playfield/basic_obstacle_control.h"
@@ -24,30 +22,9 @@ bool PlainFileName(const std::string& name) {
 }  // namespace
 
 bool WriteLevelFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
-  std::error_code ec;
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot open \"" + temporary.string() + "\" for writing";
-      return false;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "writing \"" + temporary.string() + "\" failed";
-      out.close();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = "cannot replace \"" + file.string() + "\": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  FileResult written = WriteFileAtomic(file, text);
+  if (!written) error = written.error;
+  return written.ok;
 }
 
 bool MapSave::MapDataSave(const std::string& file) {

@@ -57,7 +57,8 @@ class MapSave : public Component {
   std::filesystem::path lastFile_;
 };
 
-// The text of a level file written atomically into folder; false (with the reason) when it fails.
+// Replaces a level file as one step (a temporary file, synced, then renamed); false with the reason
+// when it fails, the old file then untouched.
 bool WriteLevelFile(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 }  // namespace cf

@@ -71,10 +71,10 @@ inline std::vector<MapData> DominoRow(int n, float z0 = -2) {
 
 class GameWorld {
  public:
-  explicit GameWorld(bool startGame = true) {
+  explicit GameWorld(bool startGame = true, std::filesystem::path resources = {}) {
     std::filesystem::create_directories(dir.path / "Data");
     EngineSetup setup;
-    setup.resourcesRoot = dir.path;
+    setup.resourcesRoot = resources.empty() ? dir.path : resources;
     engine = std::make_unique<Engine>(std::move(setup));
     engine->AddModule<PhysicsWorld>();
     content::RegisterContent(*engine);

@@ -33,7 +33,7 @@ struct LevelLoader : ::testing::Test {
 
 TEST_F(LevelLoader, TypeRangesDecideWhatIsBuilt) {
   std::vector<MapData> records;
-  for (int type : {-1, 0, 99}) records.push_back(Domino({0, 1.1f, 0.7f * records.size()}));
+  for (int i = 0; i < 3; ++i) records.push_back(Domino({0, 1.1f, 0.7f * i}));
   records[0].Type = -1;
   records[1].Type = 0;
   records[2].Type = 99;

@@ -154,7 +154,9 @@ TEST(MapSave, RunMapSaveAfterALoadGivesBackTheRecords) {
       a.Rot = b.Rot;
       EXPECT_EQ(a, b) << "domino settings " << i;
     }
-    if (records[i].Type == 100) EXPECT_EQ(back[i], records[i]);
+    if (records[i].Type == 100) {
+      EXPECT_EQ(back[i], records[i]);
+    }
   }
 }
 
