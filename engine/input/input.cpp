@@ -149,12 +149,13 @@ void Input::ReadEvents() {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are read as fingers
+        // Touches are read as fingers; while a finger is down the mouse does not move the pointer.
+        if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFinger_ >= 0) break;
         devicePosition_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || primaryFinger_ >= 0) break;
         bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
         devicePosition_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         if (e.button.button == SDL_BUTTON_LEFT) {

@@ -134,3 +134,44 @@ TEST_F(RenderWindow, MouseEventsOfTheWindowClickAButton) {
 
 }  // namespace
 }  // namespace cf
+
+namespace cf {
+namespace {
+
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(RenderWindow, TheFirstTouchIsThePointerAndMultiTouchCanBeSwitchedOff) {
+  for (bool multi : {true, false}) {
+    SCOPED_TRACE(multi ? "multi-touch on" : "multi-touch off");
+    input->multiTouchEnabled = multi;
+    // Touch coordinates are fractions of the window from its top-left corner.
+    PushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.1f);
+    engine->Frame(1.0f / 60);
+    EXPECT_TRUE(input->buttonDown(0));
+    EXPECT_EQ(input->position(), Vec3(135, 959 - 720, 0));
+    EXPECT_EQ(input->touchCount(), multi ? 2 : 1);
+    // The second finger moving does not move the pointer; the first one does.
+    PushFinger(SDL_FINGERMOTION, 8, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 7, 0.5f, 0.25f);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(input->position(), Vec3(270, 959 - 240, 0));
+    EXPECT_TRUE(input->button(0));
+    PushFinger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    engine->Frame(1.0f / 60);
+    EXPECT_TRUE(input->buttonUp(0));
+    EXPECT_EQ(input->touchCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace cf
