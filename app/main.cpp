@@ -2,16 +2,20 @@
 // run replays exactly; windowed runs follow the wall clock.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/frame_loop.h"
 #include "app/options.h"
-#include "engine/core/engine.h"
 #include "content/scenes.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/files.h"
+#include "game/game_manager.h"
 #include "game/trace.h"
 #include "playfield/shot_replay.h"
 
@@ -47,19 +51,38 @@ int main(int argc, char** argv) {
   engine.AddModule<cf::PhysicsWorld>();
   engine.log().EchoToStderr(true);
   std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  // --level-file plays one file with a fresh state: a data folder of its own, removed at the end.
+  std::filesystem::path scratchData;
+  if (!o.levelFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.levelFile, ec)) {
+      std::cerr << "chainfall: --level-file: \"" << o.levelFile << "\" is not a readable file\n";
+      return 2;
+    }
+    scratchData = std::filesystem::temp_directory_path() / ("chainfall-level-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratchData, ec);
+    std::filesystem::create_directories(scratchData, ec);
+    dataDir = scratchData.string();
+    cf::GameManager::levelFileOverride = o.levelFile;
+  }
+  if (o.level) cf::GameManager::startLevel = *o.level;
   // The private data folder the saves live in, and the build settings (cipher key strings, ad
   // units, links), read once at start.
   engine.AddModule<cf::DataFolder>(dataDir);
   cf::BuildSettingsModule::Install(engine);
 
   cf::Trace::Enable(o.trace);
+  // Every debug-log line goes into the trace too.
+  if (o.trace)
+    engine.log().AddListener([](const cf::LogLine& line) { cf::Trace::Event("log", {{"text", line.text}}); });
   // The shot's drag goes into the scripted pointer before the pointer is read (added before Input).
   cf::ShotReplay* shot = o.shot ? &engine.AddModule<cf::ShotReplay>(*o.shot) : nullptr;
 
   // The game's templates and its scenes "Loading" and "Game".
   cf::content::RegisterContent(engine);
   if (!engine.HasScene("Game")) engine.RegisterScene("Game", cf::BuildPreviewScene);
-  engine.LoadScene("Game");
+  // The app starts in the loading scene, which moves on to "Game".
+  engine.LoadScene(engine.HasScene(cf::content::kLoadingScene) ? cf::content::kLoadingScene : "Game");
 
   // The window (or offscreen drawing), the pointer, the interface and sound, and the frame loop.
   cf::FrameLoop loop(engine, o, dataDir);
@@ -67,6 +90,10 @@ int main(int argc, char** argv) {
   loop.Run();
   engine.SendApplicationQuit();
   engine.Shutdown();
+  if (!scratchData.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchData, ec);
+  }
   if (shot) {
     std::printf("chainfall: %s\n", shot->Summary().c_str());
     return 0;

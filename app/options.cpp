@@ -42,6 +42,9 @@ std::string HelpText() {
          "  --safe-area X,Y,W,H  the screen's safe area in pixels, as on a phone with a notch\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --demo             a short scripted demo\n"
+         "  --level N          start at level N instead of the saved level\n"
+         "  --level-file FILE  play that level file with a fresh state in a temporary data folder (no save\n"
+         "                     is touched)\n"
          "  --trace            print what happens as JSON lines on standard output\n"
          "  --help             this text\n";
 }
@@ -133,6 +136,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(v)) break;
+      if (!ParseNumber(v, n) || n < 1) {
+        parsed.error = "--level wants a level number from 1, not \"" + v + "\"";
+        break;
+      }
+      o.level = n;
+    } else if (a == "--level-file") {
+      if (!value(o.levelFile)) break;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
     } else if (a == "--resources") {

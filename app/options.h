@@ -25,6 +25,8 @@ struct AppOptions {
   std::vector<DragScript> drags;       // --drag x0,y0:x1,y1[@t], in order
   std::optional<Rect> safeArea;        // --safe-area x,y,w,h (pixels)
   std::optional<Vec2> shot;            // --shot DX,DY: one shot from the ball's screen point
+  std::optional<int> level;            // --level N: start at level N instead of the saved one
+  std::string levelFile;               // --level-file FILE: play that file, fresh state, no save touched
   int width = 540;                     // --size WxH: window (or headless screen) size
   int height = 960;
 };
