@@ -256,9 +256,10 @@ void UiSystem::DrawOverlay(Renderer& renderer) {
         int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
         int a = static_cast<int>(text->alignment);
         int column = a % 3, row = a / 3;
-        const TextImage* ti =
-            font_->Render(renderer, text->text, pixelSize, std::max(1, static_cast<int>(px.width)), column,
-                          text->bold, frame);
+        // Lines wrap between words at the label's width; a single word is never split.
+        bool words = text->text.find(' ') != std::string::npos;
+        int wrap = words ? std::max(1, static_cast<int>(px.width)) : 0;
+        const TextImage* ti = font_->Render(renderer, text->text, pixelSize, wrap, column, text->bold, frame);
         if (!ti || !ti->texture) continue;
         float x = px.x + (px.width - ti->width) * 0.5f * column;
         float y = px.yMax() - ti->height - (px.height - ti->height) * 0.5f * row;
