@@ -88,7 +88,11 @@ void FrameLoop::Frame(float dt) {
   if (input_->keyDown(Key::F12)) {
     std::filesystem::path file = std::filesystem::path(dataDir_) / "Screenshots" /
                                  ("chainfall-" + std::to_string(t.frameCount) + ".png");
-    TakeScreenshot(file.string());
+    // The frame just drawn is the one on screen: saved at once.
+    if (renderer_)
+      renderer_->SaveScreenshot(file, engine_);
+    else
+      TakeScreenshot(file.string());
   }
 }
 

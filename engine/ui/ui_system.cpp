@@ -113,7 +113,15 @@ void UiSystem::BeginFrame(Engine& engine) {
     engine_ = &engine;
     if (Input* in = Input::Of(engine)) {
       Engine* e = &engine;
-      in->SetUiHitTest([this, e](Vec2 p) { return HitTest(*e, p) != nullptr; });
+      // Game code asks several times a frame; the answer for one point holds for the whole frame.
+      in->SetUiHitTest([this, e](Vec2 p) {
+        if (hitFrame_ != e->time().frameCount || hitPoint_ != p) {
+          hitFrame_ = e->time().frameCount;
+          hitPoint_ = p;
+          hitAnswer_ = HitTest(*e, p) != nullptr;
+        }
+        return hitAnswer_;
+      });
     }
   }
   Input* input = Input::Of(engine);

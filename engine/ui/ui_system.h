@@ -56,6 +56,9 @@ class UiSystem : public Module, public Overlay {
   Vec2 pressPosition_{0};
   Vec2 lastPosition_{0};
   bool dragged_ = false;
+  long long hitFrame_ = -1;
+  Vec2 hitPoint_{0};
+  bool hitAnswer_ = false;
 };
 
 }  // namespace cf
