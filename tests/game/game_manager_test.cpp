@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/ball_list.h"
 #include "shell/ui_manager.h"
+#include "shell/vibration.h"
 #include "tests/game/game_world.h"
 
 namespace cf {
@@ -327,6 +328,29 @@ TEST(GameDia, CounterWithNoChangeShowsTheBalanceAfterTheWait) {
   for (int i = 0; i < 17; ++i) EXPECT_EQ(s.texts[i], "start") << i;
   for (int i = 19; i < 30; ++i) EXPECT_EQ(s.texts[i], "120") << i;
   for (int size : s.sizes) EXPECT_EQ(size, 42);
+}
+
+}  // namespace
+}  // namespace cf
+
+namespace cf {
+namespace {
+
+TEST(GameManager, SettingsTogglesShowTheSettingsWithoutRunningTheirHandlers) {
+  for (bool vibrate : {false, true}) {
+    Vibration::vibrateEnable = vibrate;
+    testing_support::GameWorld world(false);
+    world.WriteLevel(1, {});
+    world.engine->LoadScene(content::kGameScene);
+    auto* toggle = world.game().uiManager->settingsUi->GetChild(4)->GetComponent<Toggle>();
+    toggle->SetIsOnWithoutNotify(!vibrate);
+    int calls = 0;
+    toggle->onValueChanged = [&](bool) { ++calls; };
+    world.Frame();
+    EXPECT_EQ(toggle->isOn(), vibrate);
+    EXPECT_EQ(calls, 0);
+  }
+  Vibration::vibrateEnable = true;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "content/templates.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/build_settings.h"
+#include "engine/platform/files.h"
 #include "game/game_manager.h"
 #include "game/json_helper.h"
 #include "game/level_events.h"
@@ -71,12 +73,21 @@ inline std::vector<MapData> DominoRow(int n, float z0 = -2) {
 
 class GameWorld {
  public:
-  explicit GameWorld(bool startGame = true, std::filesystem::path resources = {}) {
+  // With a data folder the saves are real: the encrypted save file and the gain log go there.
+  explicit GameWorld(bool startGame = true, std::filesystem::path resources = {},
+                     std::filesystem::path dataFolder = {}) {
     std::filesystem::create_directories(dir.path / "Data");
     EngineSetup setup;
     setup.resourcesRoot = resources.empty() ? dir.path : resources;
     engine = std::make_unique<Engine>(std::move(setup));
     engine->AddModule<PhysicsWorld>();
+    if (!dataFolder.empty()) {
+      engine->AddModule<DataFolder>(dataFolder);
+      BuildSettings keys;
+      keys.privateKey = "test-key-one-16";
+      keys.privateKey1 = "test-key-two-16";
+      engine->AddModule<BuildSettingsModule>(keys);
+    }
     content::RegisterContent(*engine);
     AddLevelListener(*engine, [this](const LevelBuilt& l) { built.push_back(l); });
     if (startGame) Start();
