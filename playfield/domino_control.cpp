@@ -236,7 +236,7 @@ void DominoControl::OnTriggerEnter(Collider& other) {
   if (other.object().tag != tags::kDia) return;
   GameManager& gm = GameManager::Instance();
   gm.gameDiaCount += 1;
-  Trace::Event("dia", {{"gameDiaCount", gm.gameDiaCount}});
+  Trace::Event("dia", {{"gameDiaCount", gm.gameDiaCount}, {"by", "domino"}});
 }
 
 }  // namespace cf

@@ -182,7 +182,7 @@ void PlayerControl::OnTriggerEnter(Collider& other) {
   if (o.tag == tags::kDia) {
     GameManager& gm = GameManager::Instance();
     gm.gameDiaCount += 1;
-    Trace::Event("dia", {{"gameDiaCount", gm.gameDiaCount}});
+    Trace::Event("dia", {{"gameDiaCount", gm.gameDiaCount}, {"by", "ball"}});
   } else if (o.tag == tags::kTicket) {
     // The ticket counts itself.
   } else if (OnLayer(engine(), o, "GameOver")) {
