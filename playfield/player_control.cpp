@@ -65,10 +65,10 @@ void PlayerControl::Update() {
   }
   if (Input::GetMouseButton(0)) {
     mouseHoldPos = pointer;
-    if (!SamePoint(mouseHoldPos, mouseDownPos)) {
-      if (guideLine) guideLine->SetEnabled(true);
-      GuideLine();
-    }
+    // Not moved from the press: nothing more in this frame.
+    if (SamePoint(mouseHoldPos, mouseDownPos)) return;
+    if (guideLine) guideLine->SetEnabled(true);
+    GuideLine();
   }
   if (Input::GetMouseButtonUp(0)) {
     if (SamePoint(mouseHoldPos, uiMousePos) || SamePoint(mouseHoldPos, mouseDownPos)) return;

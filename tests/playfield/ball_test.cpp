@@ -245,5 +245,21 @@ TEST(Ball, PassingThroughADiaCountsIt) {
   EXPECT_EQ(w.game().gameDiaCount, 1) << "the ball passed through the dia";
 }
 
+TEST(Ball, LeavingTheFieldEndsTheRun) {
+  PlayWorld w;
+  w.Start();
+  w.Shot(0, -300);
+  ASSERT_TRUE(w.game().gamePlayChk);
+  // Knocked out over the fences: it drops into the zone under the floor.
+  w.ball()->transform().SetPosition(Vec3(0, -3.5f, 0));
+  w.Frame(3);
+  EXPECT_FALSE(w.ball()->activeSelf());
+  EXPECT_GT(w.game().gameOverCount, 1.4f);
+  EXPECT_LE(w.game().gameOverCount, 1.5f);
+  w.Seconds(1.6);
+  EXPECT_FALSE(w.game().gamePlayChk) << "the play is lost";
+  EXPECT_FALSE(w.game().gameCompleteChk);
+}
+
 }  // namespace
 }  // namespace cf

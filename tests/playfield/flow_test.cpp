@@ -57,6 +57,33 @@ TEST(Flow, TheLastOfTenDominosCompletesTheLevel) {
   EXPECT_EQ(g.saveLevel, 2) << "paid and moved on 2.9 s after the last domino";
 }
 
+TEST(Flow, ALastDominoAfterTheGameOverStillCompletes) {
+  PlayWorld w(LooseDominos(2));
+  w.Start();
+  GameManager& g = w.game();
+  g.gamePlayChk = true;
+  Fall(w, 0);
+  w.Seconds(1.6);
+  EXPECT_FALSE(g.gamePlayChk) << "the timer ran out: game over";
+  Fall(w, 1);
+  EXPECT_TRUE(g.gameCompleteChk);
+  w.Seconds(3);
+  EXPECT_EQ(g.saveLevel, 2) << "the completion replaces the game over";
+}
+
+TEST(Flow, TicketIconsFollowTheHeldTickets) {
+  PlayWorld w(LooseDominos(1));
+  w.Start();
+  GameManager& g = w.game();
+  for (int k = 0; k <= 2; ++k) {
+    g.userTicket = k;
+    g.TicketClaimEffect();
+    EXPECT_EQ(IconSprite(w, k), g.ticketImg1);
+  }
+  g.LobbyTicketRollBack();
+  for (int k = 0; k <= 2; ++k) EXPECT_EQ(IconSprite(w, k), g.ticketImg2) << k;
+}
+
 TEST(Flow, CompletePaysTwentyPlusTheDiaOfThePlay) {
   std::vector<MapData> level = LooseDominos(1);
   for (int i = 0; i < 5; ++i) level.push_back(Pickup(300, -3.0f + 1.5f * i, 6));
