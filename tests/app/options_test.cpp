@@ -26,5 +26,16 @@ TEST(Options, RefusesWhatItCannotRead) {
   EXPECT_NE(HelpText().find("--data-dir"), std::string::npos);
 }
 
+TEST(Options, ReadsAShot) {
+  auto p = ParseOptions({"--headless", "--shot", "-50,-400"});
+  ASSERT_EQ(p.error, "");
+  ASSERT_TRUE(p.options.shot);
+  EXPECT_EQ(*p.options.shot, Vec2(-50, -400));
+  EXPECT_FALSE(ParseOptions({}).options.shot);
+  for (auto bad : {"", "10", "10;20", "a,b", "1,2,3", "nan,1"})
+    EXPECT_NE(ParseOptions({"--shot", bad}).error, "") << bad;
+  EXPECT_NE(HelpText().find("--shot"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cf
