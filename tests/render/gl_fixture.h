@@ -32,7 +32,7 @@ class GlTest : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays initialised: unloading the GL driver between tests only costs time.
   }
 
   // A camera tagged "MainCamera" at a pose, looking along its forward.

@@ -103,7 +103,7 @@ TEST_F(RenderWindow, MouseEventsOfTheWindowClickAButton) {
   // Window coordinates run from the top: pixel row 150 from the bottom is window row 960 - 1 - 150.
   // The X server's own pointer is moved there first (its motion event arrives a little later).
   SDL_WarpMouseInWindow(window->sdl(), 100, 809);
-  for (int i = 0; i < 50 && input->position() != Vec3(100, 150, 0); ++i) {
+  for (int i = 0; i < 300 && input->position() != Vec3(100, 150, 0); ++i) {
     SDL_Delay(10);
     engine->Frame(1.0f / 60);
   }
