@@ -92,6 +92,8 @@ class Renderer : public Module {
 
   void AddOverlay(Overlay* overlay);
   void RemoveOverlay(Overlay* overlay);
+  // Expires when this renderer is destroyed (overlays may outlive it).
+  std::weak_ptr<void> lifetime() const { return life_; }
 
   // Interface drawing in screen pixels (origin bottom-left), for overlays.
   std::shared_ptr<Texture> CreateTexture(const ImageRgba& image, bool smooth = true);
@@ -121,6 +123,7 @@ class Renderer : public Module {
   std::vector<Overlay*> overlays_;
   std::vector<std::filesystem::path> pendingShots_;
   RenderStats stats_;
+  std::shared_ptr<void> life_ = std::make_shared<char>(0);
 };
 
 }  // namespace cf

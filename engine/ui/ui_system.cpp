@@ -83,7 +83,7 @@ Color Tinted(Color c, Color t) {
 UiSystem::UiSystem(std::string fontFile) : fontFile_(std::move(fontFile)) {}
 
 UiSystem::~UiSystem() {
-  if (attached_) attached_->RemoveOverlay(this);
+  if (attached_ && !attachedLife_.expired()) attached_->RemoveOverlay(this);
 }
 
 UiSystem* UiSystem::Of(Engine& engine) {
@@ -200,9 +200,10 @@ void UiSystem::Draw(Engine& engine) {
   // Drawing happens inside the renderer's frame, over the 3D picture.
   engine_ = &engine;
   Renderer* r = Renderer::Of(engine);
-  if (r != attached_) {
-    if (attached_) attached_->RemoveOverlay(this);
+  if (r != attached_ || attachedLife_.expired()) {
+    if (attached_ && !attachedLife_.expired()) attached_->RemoveOverlay(this);
     attached_ = r;
+    attachedLife_ = r ? r->lifetime() : std::weak_ptr<void>();
     if (r) r->AddOverlay(this);
   }
 }

@@ -48,6 +48,7 @@ class UiSystem : public Module, public Overlay {
 
   Engine* engine_ = nullptr;
   Renderer* attached_ = nullptr;
+  std::weak_ptr<void> attachedLife_;
   std::string fontFile_;
   std::unique_ptr<Font> font_;
   Ref<Selectable> pressed_;

@@ -90,3 +90,28 @@ TEST_F(UiPicture, ScrollViewsClipTheirContent) {
 
 }  // namespace
 }  // namespace cf
+
+namespace cf {
+namespace {
+
+TEST(UiModules, TheInterfaceMayOutliveTheRenderer) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  Log log;
+  WindowSettings ws;
+  ws.visible = false;
+  auto window = Window::Create(ws, log);
+  ASSERT_TRUE(window);
+  {
+    // Added the other way round: the renderer goes first when the engine is torn down.
+    Engine engine;
+    engine.AddModule<Renderer>(nullptr);
+    engine.AddModule<UiSystem>();
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+  }
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace cf
