@@ -7,7 +7,8 @@
 //       designer places them; the built-in sample layout without --from) and writes it as
 //       FILE.json (MapDataSave)
 //   chainfall-levels check N [--resources DIR]
-//       builds level N and lists what it holds and every fault of its data
+//       builds level N and lists what it holds and every fault of its data: the loader's, and
+//       each dia or ticket off the field or overlapping a domino or an obstacle before the shot
 //
 // Files go to DIR, or to the Data folder of the resources. A write that fails exits with 1.
 #include <charconv>
@@ -29,6 +30,7 @@
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
 #include "tools/layouts.h"
+#include "tools/pickup_check.h"
 
 namespace cf {
 namespace {
@@ -134,6 +136,11 @@ int Check(const ToolOptions& o) {
       std::cout << "  fault: " << line.text << "\n";
       ++faults;
     }
+  // Dia and tickets off the field, or in a domino or an obstacle as the level stands.
+  for (auto& fault : PickupPlacementFaults(*engine)) {
+    std::cout << "  fault: " << fault << "\n";
+    ++faults;
+  }
   std::printf("level %d: file %s, %d dominos, %d obstacles, %d dia, %d tickets, %d faults\n", n,
               built.file.empty() ? "(none)" : built.file.c_str(), built.dominos, built.obstacles, built.dia,
               built.tickets, faults);
