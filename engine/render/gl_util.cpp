@@ -103,10 +103,38 @@ void Target::Create(int w, int h, int count, const GLenum* formats, bool withDep
     glDrawBuffer(GL_NONE);
 }
 
+void Target::CreateMultisample(int w, int h, int sampleCount, int count, const GLenum* formats) {
+  Destroy();
+  width = w;
+  height = h;
+  colors = count;
+  samples = sampleCount;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  for (int i = 0; i < count; ++i) {
+    glGenRenderbuffers(1, &color[i]);
+    glBindRenderbuffer(GL_RENDERBUFFER, color[i]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, formats[i], w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, buffers[i], GL_RENDERBUFFER, color[i]);
+  }
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  depthIsTexture = false;
+  glDrawBuffers(count, buffers);
+}
+
 void Target::Destroy() {
   if (!fbo) return;
   glDeleteFramebuffers(1, &fbo);
-  for (int i = 0; i < colors; ++i) glDeleteTextures(1, &color[i]);
+  for (int i = 0; i < colors; ++i) {
+    if (samples > 0)
+      glDeleteRenderbuffers(1, &color[i]);
+    else
+      glDeleteTextures(1, &color[i]);
+  }
   if (depth) {
     if (depthIsTexture)
       glDeleteTextures(1, &depth);

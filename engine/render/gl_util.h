@@ -18,6 +18,9 @@ struct Target {
   int colors = 0;
   bool depthIsTexture = false;
   void Create(int w, int h, int count, const GLenum* formats, bool withDepth, bool depthTexture = false);
+  // Multisampled render buffers (drawn into, then resolved into a plain target).
+  void CreateMultisample(int w, int h, int samples, int count, const GLenum* formats);
+  int samples = 0;
   void Destroy();
 };
 

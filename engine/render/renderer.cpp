@@ -54,7 +54,9 @@ struct GpuState {
   GLuint flatVao = 0, flatVbo = 0;
   GLuint vao2d = 0, vbo2d = 0;
   GLuint white = 0;
-  gl::Target scene, half[2], quarter[2], final, shadow;
+  gl::Target scene, multisample, half[2], quarter[2], final, shadow;
+  int maxSamples = 1;
+  bool software = false;
   std::map<const Mesh*, GpuMesh> meshes;
   std::map<std::string, std::weak_ptr<Texture>> textureCache;
   std::map<std::string, bool> missingTextures;
@@ -166,6 +168,10 @@ bool Setup(GpuState& g, Log& log) {
   g.composite = build(shaders::kScreenVertex, shaders::kCompositeFragment, "composite");
   g.quad2d = build(shaders::k2dVertex, shaders::k2dFragment, "interface");
   if (!g.lit || !g.depth || !g.flat || !g.blur || !g.composite || !g.quad2d) return false;
+  glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+  std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  g.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+               name.find("Software") != std::string::npos;
   glGenVertexArrays(1, &g.emptyVao);
 
   glGenVertexArrays(1, &g.flatVao);
@@ -203,9 +209,18 @@ bool Setup(GpuState& g, Log& log) {
   return true;
 }
 
-void EnsureTargets(GpuState& g, int w, int h) {
-  if (g.scene.fbo && g.scene.width == w && g.scene.height == h) return;
+void EnsureTargets(GpuState& g, int w, int h, int samples) {
   GLenum sceneFormats[2] = {GL_RGBA8, GL_RGBA16F};
+  samples = std::clamp(samples, 1, g.maxSamples);
+  bool msOk = samples <= 1 ? g.multisample.fbo == 0
+                           : (g.multisample.fbo && g.multisample.samples == samples &&
+                              g.multisample.width == w && g.multisample.height == h);
+  if (!msOk) {
+    g.multisample.Destroy();
+    if (samples > 1) g.multisample.CreateMultisample(w, h, samples, 2, sceneFormats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (g.scene.fbo && g.scene.width == w && g.scene.height == h) return;
   g.scene.Create(w, h, 2, sceneFormats, true);
   GLenum glow[1] = {GL_RGBA16F};
   for (int i = 0; i < 2; ++i) {
@@ -261,7 +276,7 @@ void Renderer::RenderFrame(Engine& engine) {
   }
   if (window_) Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
   const int w = frameWidth(), h = frameHeight();
-  EnsureTargets(g, w, h);
+  EnsureTargets(g, w, h, antialiasing > 0 ? antialiasing : g.software ? 1 : 4);
   g.Collect();
   stats_ = RenderStats{};
 
@@ -322,7 +337,8 @@ void Renderer::RenderFrame(Engine& engine) {
   }
 
   // The scene: bands first, then each camera's view in its viewport.
-  glBindFramebuffer(GL_FRAMEBUFFER, g.scene.fbo);
+  const bool resolve = g.multisample.fbo != 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, resolve ? g.multisample.fbo : g.scene.fbo);
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -347,6 +363,20 @@ void Renderer::RenderFrame(Engine& engine) {
     DrawCamera(engine, *cam, d, haveShadows, lightViewProj, toLight);
   }
   glDisable(GL_SCISSOR_TEST);
+  if (resolve) {
+    // Both the picture and the glow target are averaged down into the plain scene target.
+    for (int i = 0; i < 2; ++i) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, g.multisample.fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0 + i);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.scene.fbo);
+      GLenum target = GL_COLOR_ATTACHMENT0 + i;
+      glDrawBuffers(1, &target);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 
   ApplyGlow();
 

@@ -76,6 +76,9 @@ class Renderer : public Module {
   Color sunColor{0.80f, 0.77f, 0.70f, 1};
   Color skyAmbient{0.36f, 0.40f, 0.48f, 1};
   Color groundAmbient{0.20f, 0.19f, 0.18f, 1};
+  // Multisample antialiasing of the 3D view: samples per pixel (1: off; 0: automatic, 4 on a graphics
+  // card and none on a software renderer, where it would cost more than half the frame).
+  int antialiasing = 0;
   // Soft shadows of the sun from a shadow map fitted around the shadow casters.
   bool shadows = true;
 

@@ -35,6 +35,32 @@ TEST_F(RenderPicture, ABoxShowsItsColourAtItsProjectedPixel) {
   EXPECT_FALSE(Reddish(without.At(static_cast<int>(at.x), static_cast<int>(at.y))));
 }
 
+TEST_F(RenderPicture, AntialiasingSmoothsEdgesOnly) {
+  Camera& cam = AddCamera(Vec3(0, 0, -5));
+  cam.backgroundColor = Color{0, 0, 0, 1};
+  MeshRenderer& box = AddBox(Vec3(0), Material(Color{1, 0, 0, 1}));
+  box.transform().SetRotation(Euler(Vec3(0, 0, 20)));  // slanted edges
+  renderer->antialiasing = 1;
+  ImageRgba hard = Render();
+  renderer->antialiasing = 4;
+  ImageRgba smooth = Render();
+  Vec3 c = cam.WorldToScreenPoint(Vec3(0));
+  EXPECT_EQ(hard.At(int(c.x), int(c.y)), smooth.At(int(c.x), int(c.y)));
+  // Along a row through the box, the hard picture jumps from black to the box's red; the smoothed
+  // one has in-between pixels at the edges.
+  auto between = [&](const ImageRgba& image) {
+    int n = 0;
+    for (int y = int(c.y) - 20; y < int(c.y) + 20; ++y)
+      for (int x = 0; x < width; ++x) {
+        Pixel p = image.At(x, y);
+        n += p.g == 0 && p.r > 10 && p.r < 120;
+      }
+    return n;
+  };
+  EXPECT_GT(between(smooth), between(hard) + 20);
+  EXPECT_NE(hard.Checksum(), smooth.Checksum());
+}
+
 TEST_F(RenderPicture, TheSameSceneDrawsTheSamePixels) {
   AddCamera(Vec3(0, 3, -6), Vec3(25, 0, 0));
   AddBox(Vec3(0, 0.5f, 0), Material::Glow({0.2f, 0.6f, 1, 1}, {0.2f, 0.6f, 1, 1}, 1.5f));
