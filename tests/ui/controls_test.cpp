@@ -44,6 +44,23 @@ TEST_F(UiControls, AClickGoesToTheTopMostButtonOnly) {
   EXPECT_EQ(frontClicks, 1);
 }
 
+TEST_F(UiControls, ACanvasWithAHigherSortingOrderIsOnTop) {
+  Object& popupCanvas = engine.CreateObject("Popup Canvas");
+  popupCanvas.AddComponent<Canvas>().sortingOrder = 5;
+  Object& popup = Panel("Popup", &popupCanvas, {540, 960}, {400, 400});
+  int popupClicks = 0, fieldClicks = 0;
+  popup.AddComponent<Button>().AddListener([&] { ++popupClicks; });
+  // Made later, but on the lower canvas: it stays underneath.
+  Object& field = Panel("Field Button", nullptr, {540, 960}, {400, 400});
+  field.AddComponent<Button>().AddListener([&] { ++fieldClicks; });
+  Tap({540, 960});
+  EXPECT_EQ(popupClicks, 1);
+  EXPECT_EQ(fieldClicks, 0);
+  popupCanvas.SetActive(false);
+  Tap({540, 960});
+  EXPECT_EQ(fieldClicks, 1);
+}
+
 TEST_F(UiControls, ThePointerIsOverTheInterfaceOnlyOnVisibleTargets) {
   Object& panel = Panel("Panel", nullptr, {540, 1700}, {1080, 440});
   Object& label = Panel("Label", nullptr, {540, 200}, {400, 100}, false);
