@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "content/field.h"
 #include "content/looks.h"
@@ -28,6 +31,42 @@ std::string Numbered(const char* prefix, int n, int digits) {
   return buf;
 }
 
+// The meshes of the templates, each built the first time a template asks for it and then shared by
+// every instance of that shape and size, in every engine of the process (the renderer then uploads
+// each once too). Nothing changes a template's mesh once it is built: a look changes the material.
+class MeshCache {
+ public:
+  std::shared_ptr<Mesh> Box(Vec3 size) {
+    return Get({0, size.x, size.y, size.z, 0}, [&] { return Mesh::Box(size); });
+  }
+  std::shared_ptr<Mesh> RoundedBox(Vec3 size, float radius) {
+    return Get({1, size.x, size.y, size.z, radius}, [&] { return Mesh::RoundedBox(size, radius); });
+  }
+  std::shared_ptr<Mesh> Cylinder(float radius, float height) {
+    return Get({2, radius, height, 0, 0}, [&] { return Mesh::Cylinder(radius, height); });
+  }
+  std::shared_ptr<Mesh> Sphere(float radius) {
+    return Get({3, radius, 0, 0, 0}, [&] { return Mesh::Sphere(radius); });
+  }
+
+ private:
+  using Key = std::array<float, 5>;  // the kind of shape, then its measures
+  template <typename Make>
+  std::shared_ptr<Mesh> Get(const Key& key, Make&& make) {
+    std::lock_guard lock(mutex_);
+    auto& mesh = meshes_[key];
+    if (!mesh) mesh = make();
+    return mesh;
+  }
+  std::mutex mutex_;
+  std::map<Key, std::shared_ptr<Mesh>> meshes_;
+};
+
+MeshCache& SharedMeshes() {
+  static MeshCache* cache = new MeshCache;  // never destroyed: engines may outlive static destruction
+  return *cache;
+}
+
 Object& Part(Object& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Material material,
              Vec3 localPosition = Vec3(0), Quat localRotation = IdentityRotation()) {
   Object& part = parent.engine().CreateObject(name, &parent);
@@ -40,7 +79,7 @@ Object& Part(Object& parent, const std::string& name, std::shared_ptr<Mesh> mesh
 
 // ---- Dominos ------------------------------------------------------------------------------------
 
-void BuildDomino(Object& root, int n) {
+void BuildDomino(Object& root, int n, MeshCache& meshes) {
   const DominoLook& look = DominoLooks()[n];
   root.tag = tags::kDomino;
   root.layer = root.engine().layers().NameToLayer("Domino");
@@ -58,13 +97,13 @@ void BuildDomino(Object& root, int n) {
   const Vec3 frameSize(kDominoWidth, kDominoHeight, kDominoThickness);
   const Vec3 centreSize(kDominoWidth * look.centreWidth, kDominoHeight * look.centreHeight,
                         kDominoThickness + 0.02f);
-  auto centreMesh = look.rounded ? Mesh::RoundedBox(centreSize, 0.05f) : Mesh::Box(centreSize);
+  auto centreMesh = look.rounded ? meshes.RoundedBox(centreSize, 0.05f) : meshes.Box(centreSize);
   Part(model, "Center", centreMesh, Material::Glow(look.centre, look.centre, 0.2f, look.centreTexture, 0.5f));
-  auto frameMesh = look.rounded ? Mesh::RoundedBox(frameSize, 0.06f) : Mesh::Box(frameSize);
+  auto frameMesh = look.rounded ? meshes.RoundedBox(frameSize, 0.06f) : meshes.Box(frameSize);
   Part(model, "Frame", frameMesh, Material::Glow(look.frame, look.frame, 0.2f, look.frameTexture, 0.5f));
   if (look.alternate) {
     const float r = kDominoWidth * look.centreWidth * 0.45f;
-    Part(model, "CenterB", Mesh::Cylinder(r, kDominoThickness + 0.04f),
+    Part(model, "CenterB", meshes.Cylinder(r, kDominoThickness + 0.04f),
          Material::Glow(look.centreTexture, look.centreTexture, 0.6f, look.centre, 1.0f), Vec3(0),
          Euler(Vec3(90, 0, 0)));
   }
@@ -94,7 +133,7 @@ const std::array<ObstacleSpec, 7>& ObstacleSpecs() {
   return specs;
 }
 
-void BuildObstacle(Object& root, const ObstacleSpec& spec) {
+void BuildObstacle(Object& root, const ObstacleSpec& spec, MeshCache& meshes) {
   root.tag = tags::kObstacle;
   root.layer = root.engine().layers().NameToLayer("Obstacle");
   std::shared_ptr<Mesh> mesh, shell;
@@ -102,14 +141,14 @@ void BuildObstacle(Object& root, const ObstacleSpec& spec) {
   if (spec.shape == Shape::Box) {
     auto& box = root.AddComponent<BoxCollider>();
     box.size = spec.size;
-    mesh = Mesh::RoundedBox(spec.size, 0.05f);
-    shell = Mesh::RoundedBox(spec.size + grow, 0.08f);
+    mesh = meshes.RoundedBox(spec.size, 0.05f);
+    shell = meshes.RoundedBox(spec.size + grow, 0.08f);
   } else {
     auto& cylinder = root.AddComponent<CylinderCollider>();
     cylinder.radius = spec.size.x / 2;
     cylinder.height = spec.size.y;
-    mesh = Mesh::Cylinder(spec.size.x / 2, spec.size.y);
-    shell = Mesh::Cylinder(spec.size.x / 2 + grow.x / 2, spec.size.y + grow.y);
+    mesh = meshes.Cylinder(spec.size.x / 2, spec.size.y);
+    shell = meshes.Cylinder(spec.size.x / 2 + grow.x / 2, spec.size.y + grow.y);
   }
   root.GetComponent<Collider>()->material.bounciness = 0.2f;
   // Child 0 the model; child 1 the hit effect, a glowing shell shown until the first domino falls.
@@ -124,7 +163,7 @@ void BuildObstacle(Object& root, const ObstacleSpec& spec) {
 
 // ---- Balls --------------------------------------------------------------------------------------
 
-void BuildBall(Object& root, const BallLook& look) {
+void BuildBall(Object& root, const BallLook& look, MeshCache& meshes) {
   root.tag = tags::kPlayer;
   root.layer = Layers::kBallLayer;
   auto& body = root.AddComponent<Rigidbody>();
@@ -144,10 +183,10 @@ void BuildBall(Object& root, const BallLook& look) {
     skin.color = look.main;
     skin.smoothness = look.smoothness;
   }
-  Object& model = Part(root, "Model", Mesh::Sphere(kBallRadius), skin);
+  Object& model = Part(root, "Model", meshes.Sphere(kBallRadius), skin);
   if (look.band) {
     Material band = Material::Glow(look.accent, look.accent, 0.8f);
-    Part(model, "Band", Mesh::Cylinder(kBallRadius * 1.02f, kBallRadius * 0.35f), band);
+    Part(model, "Band", meshes.Cylinder(kBallRadius * 1.02f, kBallRadius * 0.35f), band);
   }
   Object& guide = root.engine().CreateObject("GuideLine", &root);
   guide.layer = root.layer;
@@ -200,37 +239,42 @@ std::string UniqueBallPath(int n) {
 
 void RegisterTemplates(Engine& engine) {
   Resources& res = engine.resources();
+  MeshCache* meshes = &SharedMeshes();
   for (int n = 0; n < kDominoCount; ++n) {
     std::string path = DominoPath(n);
     std::string name = path.substr(path.find('/') + 1);
-    res.RegisterTemplate(path, Template{name, true, [n](Object& root) { BuildDomino(root, n); }});
+    res.RegisterTemplate(path,
+                         Template{name, true, [n, meshes](Object& root) { BuildDomino(root, n, *meshes); }});
   }
   for (const ObstacleSpec& spec : ObstacleSpecs()) {
     const ObstacleSpec* s = &spec;
-    res.RegisterTemplate(std::string("Obstacle/") + spec.name,
-                         Template{spec.name, true, [s](Object& root) { BuildObstacle(root, *s); }});
+    res.RegisterTemplate(
+        std::string("Obstacle/") + spec.name,
+        Template{spec.name, true, [s, meshes](Object& root) { BuildObstacle(root, *s, *meshes); }});
   }
   for (int n = 0; n < kCommonBallCount; ++n) {
     const BallLook* look = &CommonBallLooks()[n];
-    res.RegisterTemplate(CommonBallPath(n), Template{Numbered("Ball_Common", n, 2), true,
-                                                     [look](Object& root) { BuildBall(root, *look); }});
+    res.RegisterTemplate(CommonBallPath(n),
+                         Template{Numbered("Ball_Common", n, 2), true,
+                                  [look, meshes](Object& root) { BuildBall(root, *look, *meshes); }});
   }
   for (int n = 0; n < kUniqueBallCount; ++n) {
     const BallLook* look = &UniqueBallLooks()[n];
-    res.RegisterTemplate(UniqueBallPath(n), Template{Numbered("Ball_Unique", n, 2), true,
-                                                     [look](Object& root) { BuildBall(root, *look); }});
+    res.RegisterTemplate(UniqueBallPath(n),
+                         Template{Numbered("Ball_Unique", n, 2), true,
+                                  [look, meshes](Object& root) { BuildBall(root, *look, *meshes); }});
   }
-  res.RegisterTemplate(kDiaPath, Template{"Dia", true, [](Object& root) {
+  res.RegisterTemplate(kDiaPath, Template{"Dia", true, [meshes](Object& root) {
                                             Color gem{0.35f, 0.95f, 1.0f, 1};
-                                            BuildPickup(root, tags::kDia, Mesh::Box(Vec3(0.32f)),
+                                            BuildPickup(root, tags::kDia, meshes->Box(Vec3(0.32f)),
                                                         Material::Glow(gem, gem, 1.2f, {1, 1, 1, 1}, 2.0f),
                                                         Euler(Vec3(45, 0, 45)), gem);
                                           }});
-  res.RegisterTemplate(kTicketPath, Template{"Ticket", true, [](Object& root) {
+  res.RegisterTemplate(kTicketPath, Template{"Ticket", true, [meshes](Object& root) {
                                                Color gold{1.0f, 0.78f, 0.22f, 1};
                                                BuildPickup(
                                                    root, tags::kTicket,
-                                                   Mesh::RoundedBox(Vec3(0.5f, 0.3f, 0.06f), 0.03f),
+                                                   meshes->RoundedBox(Vec3(0.5f, 0.3f, 0.06f), 0.03f),
                                                    Material::Glow(gold, gold, 0.9f, {1, 0.4f, 0.2f, 1}, 1.0f),
                                                    Euler(Vec3(0, 0, 15)), gold);
                                              }});
