@@ -7,6 +7,7 @@
 #include "economy/daily_bonus_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/ticket_event_manager.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -152,9 +153,6 @@ void BuildGameScene(Engine& e) {
   zone.isTrigger = true;
 
   // ---- The controllers ----------------------------------------------------------------------------
-  Object& soundObject = e.CreateObject("SoundManager");
-  soundObject.AddComponent<SoundManager>();
-
   Interface ui = BuildInterface(e);
   auto* screens = ui.screenManager->GetComponent<UiManager>();
 
@@ -209,6 +207,23 @@ void BuildGameScene(Engine& e) {
       board->shopManager = &shop;
       board->mainCamera = &cameraObject;
     }
+  // The sound controller comes after the game controller, so that it starts after the save is
+  // loaded and applies the saved music and sound settings (a first run keeps the ones given here).
+  Object& soundObject = e.CreateObject("SoundManager");
+  Object& musicObject = e.CreateObject("MusicPlayer", &soundObject);
+  auto& musicPlayer = musicObject.AddComponent<AudioSource>();
+  musicPlayer.volume = 0.5f;
+  Object& effectsObject = e.CreateObject("SoundPlayer", &soundObject);
+  auto& effectsPlayer = effectsObject.AddComponent<AudioSource>();
+  auto& sound = soundObject.AddComponent<SoundManager>();
+  sound.musicPlayer = &musicPlayer;
+  SoundManager::EditorFields clips;
+  clips.soundPlayer = &effectsPlayer;
+  clips.music = AudioClip::Load(e, kMusicClip);
+  for (size_t k = 0; k < kEffectClips.size(); ++k) clips.effects[k] = AudioClip::Load(e, kEffectClips[k]);
+  sound.SetEditorFields(clips);
+  sound.musicEnable = true;
+  sound.soundEnable = true;
   (void)camera;
 }
 

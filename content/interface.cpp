@@ -2,12 +2,13 @@
 // shows and hides. The game code reaches parts of the screens by child index, so the order of the
 // children below is part of the layout:
 //   publicUi   0 top bar, 1 dia panel (0 icon, 1 the dia label), 2 level label, 3 skip button,
-//              4-8 level test tools (next, previous, label, input field, go), 9 ticket icons (0-2),
-//              10 the toggle that hides the test tools
+//              4-8 level test tools (next, previous, the toggle that shows the game-over screen,
+//              input field, go), 9 ticket icons (0-2), 10 the toggle that hides the test tools
 //   gameUi     0 the in-play button (restart)
 //   gameCompleteUi  0 backdrop, 1 title, 2 next-level button, 3 dia won, 4 reward-ad button
 //   gameOverUi 0 backdrop, 1 title, 2 replay button
-//   settingsUi 0 backdrop, 1 title, 2 music, 3 sound, 4 vibration toggles, 5 close button panel
+//   settingsUi 0 backdrop, 1 title, 2 music, 3 sound, 4 vibration toggles, 5 close button panel,
+//              6 support button
 //   ballShop   0 backdrop, 1 title, 2 close, 3 common tab, 4 unique tab, 5 common list, 6 unique list
 #include "content/scenes.h"
 #include "economy/admob.h"
@@ -115,7 +116,9 @@ Interface BuildInterface(Engine& e) {
   MakeButton(e, "BallShopButton", &lobby, {0.5f, 0}, {-430, 850}, {180, 180}, "BALL", [ui] {
     if (ui) ui->BallShopOpen();
   });
-  Object& side = Node(e, "SideButtons", &lobby, {0.5f, 0}, {0, 0}, {10, 10});
+  // The safe-area fit puts the ball shop button and this panel's domino shop button at the same
+  // anchored place; the panel sits lower, so the domino button is under the ball button.
+  Object& side = Node(e, "SideButtons", &lobby, {0.5f, 0}, {0, -220}, {10, 10});
   MakeButton(e, "SettingsButton", &side, {0.5f, 0.5f}, {430, 850}, {160, 160}, "SET", [ui] {
     if (ui) ui->SettingsUiOpen();
   });
@@ -145,9 +148,15 @@ Interface BuildInterface(Engine& e) {
                [] { Game().LevelTestPreLevel(); })  // 5
         .object()
         .SetActive(false);
-    Label(e, "LevelTestLabel", &publicUi, {0, 0.5f}, {120, -40}, {200, 80}, "LEVEL", 36)
-        .object()
-        .SetActive(false);                                                                          // 6
+    Object& popupToggle = Node(e, "LevelTestPopupToggle", &publicUi, {0, 0.5f}, {120, -40}, {200, 80});  // 6
+    popupToggle.AddComponent<Image>().color = Color{0.3f, 0.3f, 0.3f, 0.6f};
+    Label(e, "Label", &popupToggle, {0.5f, 0.5f}, {0, 0}, {200, 80}, "POPUP", 32);
+    auto& popup = popupToggle.AddComponent<Toggle>();
+    popup.SetIsOnWithoutNotify(false);
+    popup.onValueChanged = [ui](bool) {
+      if (ui) ui->LevelTestPopupOff();
+    };
+    popupToggle.SetActive(false);
     Object& input = Node(e, "LevelTestInputField", &publicUi, {0, 0.5f}, {120, -140}, {200, 100});  // 7
     input.AddComponent<Image>().color = Color{0.9f, 0.9f, 0.9f, 1};
     auto& field = input.AddComponent<InputField>();
@@ -168,7 +177,11 @@ Interface BuildInterface(Engine& e) {
     }
     Object& testToggle = Node(e, "LevelTestToggle", &publicUi, {0, 0.5f}, {120, 320}, {120, 80});  // 10
     testToggle.AddComponent<Image>().color = Color{0.3f, 0.3f, 0.3f, 0.6f};
-    testToggle.AddComponent<Toggle>().SetIsOnWithoutNotify(false);
+    auto& hideTools = testToggle.AddComponent<Toggle>();
+    hideTools.SetIsOnWithoutNotify(false);
+    hideTools.onValueChanged = [ui](bool) {
+      if (ui) ui->CallEditor();
+    };
     testToggle.SetActive(false);
   }
 
@@ -245,6 +258,9 @@ Interface BuildInterface(Engine& e) {
   Object& closePanel = Node(e, "ClosePanel", &settings, {0.5f, 0}, {-430, 850}, {160, 160});
   MakeButton(e, "CloseButton", &closePanel, {0.5f, 0.5f}, {0, 0}, {160, 160}, "X", [ui] {
     if (ui) ui->SettingsUiClose();
+  });
+  MakeButton(e, "SupportButton", &settings, {0.5f, 0.3f}, {0, 0}, {480, 130}, "SUPPORT", [ui] {
+    if (ui) ui->OnSupportButtonPressed();
   });
 
   Object& rate = ScreenObject(e, "RatePopUi", canvas, false);

@@ -3,6 +3,7 @@
 //   "Loading"  a camera and the scene switcher, which moves on to "Game"
 //   "Game"     the field (camera, floor, fences, fence light, the out-of-field zone), the controllers
 //              (game controller, sound, shop, daily bonus, ticket event, ads) and the interface
+#include <array>
 #include <string>
 
 namespace cf {
@@ -30,6 +31,14 @@ struct Interface {
   Object* dailyBonus = nullptr;
 };
 Interface BuildInterface(Engine& engine);
+
+// The sound clips: the music and effects 1 to 11 of the sound controller, in effect order (made by
+// tools/sound-gen).
+inline constexpr const char* kMusicClip = "Sound/Music";
+inline constexpr std::array<const char*, 11> kEffectClips = {
+    "Sound/Domino",    "Sound/Obstacle",  "Sound/Button",    "Sound/LevelClear",
+    "Sound/LevelFail", "Sound/RewardPop", "Sound/TicketPop", "Sound/TicketButton",
+    "Sound/Coin",      "Sound/Ticket",    "Sound/TicketBall"};
 
 // Sprite names of the ticket icons.
 inline constexpr const char* kTicketFullSprite = "Sprites/TicketFull";

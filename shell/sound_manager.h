@@ -3,8 +3,10 @@
 // and survives scene loads; later copies remove themselves. Effects are chosen by number 1 to 11
 // (PlayDominoEffectSound); callers test soundEnable themselves.
 //
-// Not built yet: the fields are in place for the scene to wire, every operation does nothing so far
-// (Instance stays empty until the registration is built).
+// The music player loops the music clip; the effects player plays one-shots over one another.
+// Turning music off stops the music player and mutes it; turning sound off mutes the effects
+// player (effects already playing go silent, nothing restarts when it is turned on again).
+#include <array>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -19,6 +21,15 @@ class SoundManager : public Component {
  public:
   static Ref<SoundManager> Instance;
   Ref<AudioSource> musicPlayer;
+
+  // What the scene gives the sound controller: the effects player, the music clip and the clips
+  // of effects 1 to 11 (effects[0] is effect 1).
+  struct EditorFields {
+    Ref<AudioSource> soundPlayer;
+    std::shared_ptr<AudioClip> music;
+    std::array<std::shared_ptr<AudioClip>, 11> effects;
+  };
+  void SetEditorFields(const EditorFields& fields);
 
  private:
   Ref<AudioSource> soundPlayer;
@@ -45,10 +56,18 @@ class SoundManager : public Component {
   void StopSound();
   void PlayMusic();
   void StopMusic();
+  // Unmutes the effects player and plays effect type (1 to 11) over whatever it plays; any other
+  // number plays nothing.
   void PlayDominoEffectSound(int type);
+
+  // The effects player (read by tests and the settings screen).
+  AudioSource* effectsPlayer() const { return soundPlayer.Get(); }
 
   void Awake() override;
   void Start() override;
+
+ private:
+  const std::shared_ptr<AudioClip>* EffectClip(int type) const;
 };
 
 }  // namespace cf

@@ -1,10 +1,21 @@
 #pragma once
 // UiManager: the screen manager. It shows and hides the game's screens (lobby, game, game complete,
 // game over, the shops, settings, the rate pop-up), fits them to the safe area and carries the
-// settings toggles.
+// settings toggles, opens the store and support pages, and holds the switches of the app-tracking
+// pop-up and the level-test tools.
 //
-// Not built yet: the fields are in place for the scene to wire, every operation does nothing so far.
+// The screens are laid out by the scene; the manager reaches their parts by child index:
+//   publicUi        0 and 9 hidden while a shop is open, 4-8 the level-test tools (6 the toggle that
+//                   shows the game-over screen), 10 the toggle that hides the tools
+//   gameUi          0 the in-play button
+//   gameCompleteUi  3 the label of the dia won
+//   ballShop        3 the common tab, 4 the unique tab
+//   settingsUi      2 music, 3 sound, 4 vibration toggles; 5 moved by the safe-area fit
+//   lobbyUi         1, and child 1 of 2, moved by the safe-area fit
+// Every button operation plays effect 3 first while sound is on. The screen state is only which
+// screens are shown; the manager keeps no screen variable of its own.
 #include <array>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -66,6 +77,19 @@ class UiManager : public Component {
   void CallContextScreen();
   void CallEditor();
   void LevelTestPopupOff();
+
+  // The safe-area fit: height is half of what the safe area is taller than a 1080 x 1920 frame of
+  // its width (negative when it is wider); the result screens move up by it and the corner buttons
+  // sit at (-430, height + 850).
+  static float SafeAreaMargin(float safeWidth, float safeHeight);
+  void FitToSafeArea();
+
+  void Start() override;  // the safe-area fit
+
+ private:
+  void PlayButtonSound();
+  void PlayEffect(int type);
+  void OpenLink(const std::string& link, const char* what);
 };
 
 }  // namespace cf

@@ -207,7 +207,7 @@ std::vector<Recipe> Recipes() {
       {"RewardPop", 16,
        [] {
          Clip c(kEffectRate, 0.4);
-         Pluck(c, 0, Note(19), 0.07, 0.6, 0.2);   // E6
+         Pluck(c, 0, Note(19), 0.07, 0.6, 0.2);    // E6
          Pluck(c, 0.07, Note(26), 0.1, 0.5, 0.2);  // B6
          Normalise(c, 0.6);
          return c;
@@ -216,9 +216,9 @@ std::vector<Recipe> Recipes() {
       {"TicketPop", 16,
        [] {
          Clip c(kEffectRate, 0.6);
-         Pluck(c, 0, Note(12), 0.14, 0.6, 0.1);       // A5
+         Pluck(c, 0, Note(12), 0.14, 0.6, 0.1);        // A5
          Pluck(c, 0, Note(12) * 2.76, 0.05, 0.25, 0);  // the bell's clang
-         Pluck(c, 0.12, Note(16), 0.14, 0.45, 0.1);   // C#6
+         Pluck(c, 0.12, Note(16), 0.14, 0.45, 0.1);    // C#6
          Normalise(c, 0.6);
          return c;
        }},
@@ -235,7 +235,7 @@ std::vector<Recipe> Recipes() {
       {"Coin", 16,
        [] {
          Clip c(kEffectRate, 0.3);
-         Pluck(c, 0, Note(14), 0.025, 0.6, 0.6);     // B5
+         Pluck(c, 0, Note(14), 0.025, 0.6, 0.6);    // B5
          Pluck(c, 0.05, Note(19), 0.07, 0.6, 0.6);  // E6
          Normalise(c, 0.55);
          return c;
