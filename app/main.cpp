@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::cerr << "chainfall: " << parsed.error << "\n" << cf::HelpText();
     return 2;
   }
-  const cf::AppOptions& o = parsed.options;
+  cf::AppOptions& o = parsed.options;
   if (o.help) {
     std::cout << cf::HelpText();
     return 0;
@@ -64,6 +64,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratchData, ec);
     dataDir = scratchData.string();
     cf::GameManager::levelFileOverride = o.levelFile;
+  }
+  // The demo plays level 1's winning shot on a fresh state, leaving the player's save alone.
+  if (o.demo && scratchData.empty()) {
+    scratchData = std::filesystem::temp_directory_path() / ("chainfall-demo-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(scratchData, ec);
+    std::filesystem::create_directories(scratchData, ec);
+    dataDir = scratchData.string();
+    if (!o.level) o.level = 1;
+    if (!o.shot) o.shot = cf::Vec2(0, -400);
   }
   if (o.level) cf::GameManager::startLevel = *o.level;
   // The private data folder the saves live in, and the build settings (cipher key strings, ad
