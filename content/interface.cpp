@@ -45,10 +45,24 @@ Object& ScreenObject(Engine& e, const std::string& name, Object* parent, bool ac
   return o;
 }
 
+// A screen the safe-area fit moves: a 1080 x 1920 frame in the middle of the canvas, which the fit
+// raises by half of what the screen is taller than 9:16, so that its top meets the top of the safe
+// area (on a 9:16 screen it fills the canvas and stays where it is).
+Object& FrameScreen(Engine& e, const std::string& name, Object* parent, bool active) {
+  Object& o = e.CreateObject(name, parent);
+  o.layer = e.layers().NameToLayer("UI");
+  auto& rect = o.AddComponent<RectTransform>();
+  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect.sizeDelta = {1080, 1920};
+  o.SetActive(active);
+  return o;
+}
+
+// A backdrop reaches well past its screen, so a frame screen on a tall screen still covers it all.
 Object& Backdrop(Engine& e, Object* parent, Color colour = kPanel) {
   Object& o = e.CreateObject("Backdrop", parent);
   o.layer = parent->layer;
-  o.AddComponent<RectTransform>().Stretch();
+  o.AddComponent<RectTransform>().Stretch(-1000, -2000, -1000, -2000);
   o.AddComponent<Image>().color = colour;
   return o;
 }
@@ -127,7 +141,7 @@ Interface BuildInterface(Engine& e) {
   });
 
   // The overlay over the lobby, game and result screens.
-  Object& publicUi = ScreenObject(e, "PublicUi", canvas, true);
+  Object& publicUi = FrameScreen(e, "PublicUi", canvas, true);
   {
     Object& top = Node(e, "TopBar", &publicUi, {0.5f, 1}, {0, -80}, {1080, 160});  // 0
     top.AddComponent<Image>().color = Color{0, 0, 0, 0.25f};
@@ -190,11 +204,11 @@ Interface BuildInterface(Engine& e) {
   Label(e, "Tip", &remainder, {0.5f, 0.2f}, {0, 0}, {900, 90}, "KNOCK DOWN EVERY DOMINO", 40);
 
   // The game screen: its child 0 restarts the play.
-  Object& gameUi = ScreenObject(e, "GameUi", canvas, false);
+  Object& gameUi = FrameScreen(e, "GameUi", canvas, false);
   MakeButton(e, "RestartButton", &gameUi, {1, 1}, {-120, -220}, {160, 120}, "RETRY",
              [] { Game().GoRePlay(1); });
 
-  Object& complete = ScreenObject(e, "GameCompleteUi", canvas, false);
+  Object& complete = FrameScreen(e, "GameCompleteUi", canvas, false);
   Backdrop(e, &complete, Color{0, 0, 0, 0.55f});
   Label(e, "Title", &complete, {0.5f, 0.6f}, {0, 0}, {900, 160}, "LEVEL CLEAR", 96).bold = true;
   MakeButton(e, "NextButton", &complete, {0.5f, 0.35f}, {0, 0}, {520, 150}, "NEXT",
@@ -204,7 +218,7 @@ Interface BuildInterface(Engine& e) {
     if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("gamecomplete");
   });
 
-  Object& over = ScreenObject(e, "GameOverUi", canvas, false);
+  Object& over = FrameScreen(e, "GameOverUi", canvas, false);
   Backdrop(e, &over, Color{0, 0, 0, 0.55f});
   Label(e, "Title", &over, {0.5f, 0.6f}, {0, 0}, {900, 160}, "TRY AGAIN", 96).bold = true;
   MakeButton(e, "ReplayButton", &over, {0.5f, 0.4f}, {0, 0}, {520, 150}, "REPLAY",

@@ -5,6 +5,7 @@
 #include "engine/platform/browser.h"
 #include "engine/platform/build_settings.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
@@ -91,7 +92,13 @@ void UiManager::Start() {
 
 void UiManager::FitToSafeArea() {
   const Rect safe = Screen::safeArea();
-  height = SafeAreaMargin(safe.width, safe.height);
+  // The margin is measured in the canvas's units, which the positions below are in: on a screen
+  // 1080 pixels wide they are pixels; on a narrower or wider one the safe area is scaled first, so
+  // that the screens still meet the top of the safe area.
+  float scale = 1;
+  if (auto* rect = ComponentOf<RectTransform>(lobbyUi.Get()))
+    if (Canvas* canvas = rect->canvas(); canvas && canvas->scaleFactor() > 0) scale = canvas->scaleFactor();
+  height = SafeAreaMargin(safe.width / scale, safe.height / scale);
   const Vec2 corner(kCornerX, height + kCornerY);
   PlaceAt(Child(lobbyUi.Get(), 1), corner);
   PlaceAt(Child(Child(lobbyUi.Get(), 2), 1), corner);

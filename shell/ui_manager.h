@@ -79,8 +79,8 @@ class UiManager : public Component {
   void LevelTestPopupOff();
 
   // The safe-area fit: height is half of what the safe area is taller than a 1080 x 1920 frame of
-  // its width (negative when it is wider); the result screens move up by it and the corner buttons
-  // sit at (-430, height + 850).
+  // its width (negative when it is wider), in canvas units; the result screens move up by it and the
+  // corner buttons sit at (-430, height + 850).
   static float SafeAreaMargin(float safeWidth, float safeHeight);
   void FitToSafeArea();
 

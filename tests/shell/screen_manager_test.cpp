@@ -443,24 +443,34 @@ TEST(ScreenSafeArea, TheMarginIsHalfOfWhatTheSafeAreaIsTallerThanANineBySixteenF
 
 TEST(ScreenSafeArea, TheScreensAndCornerButtonsArePlacedByTheMarginAtStart) {
   struct Case {
-    int screenHeight;
+    int width, height;
     std::optional<Rect> safeArea;
-    float margin;
+    float margin;  // canvas units
   } cases[] = {
-      {1920, std::nullopt, 0},
-      {2340, std::nullopt, 210},
-      {2400, Rect{0, 30, 1080, 2310}, 195},  // a notch: only the safe part counts
+      {1080, 1920, std::nullopt, 0},
+      {1080, 2340, std::nullopt, 210},
+      {1080, 2400, Rect{0, 30, 1080, 2310}, 195},  // a notch: only the safe part counts
+      {540, 960, std::nullopt, 0},                 // the default window
+      {540, 1170, std::nullopt, 210},              // half the pixels of 1080 x 2340, the same layout
   };
   for (const Case& c : cases) {
-    ShellWorld world(WorldSetup::WithScreen(c.screenHeight, c.safeArea));
+    ShellWorld world(WorldSetup::WithScreen(c.width, c.height, c.safeArea));
     UiManager& ui = world.ui();
-    EXPECT_FLOAT_EQ(ui.height, c.margin);
+    EXPECT_FLOAT_EQ(ui.height, c.margin) << c.width << "x" << c.height;
     const Vec2 corner(-430, c.margin + 850);
     EXPECT_EQ(Anchored(ui.lobbyUi->GetChild(1)), corner);
     EXPECT_EQ(Anchored(ui.lobbyUi->GetChild(2)->GetChild(1)), corner);
     EXPECT_EQ(Anchored(ui.settingsUi->GetChild(5)), corner);
     for (Object* screen : {ui.gameUi.Get(), ui.publicUi.Get(), ui.gameCompleteUi.Get(), ui.gameOverUi.Get()})
       EXPECT_EQ(Anchored(screen), Vec2(0, c.margin)) << screen->name;
+  }
+}
+
+TEST(ScreenSafeArea, OnATallScreenTheTopBarMeetsTheTopOfTheScreen) {
+  for (int height : {1920, 2340}) {
+    ShellWorld world(WorldSetup::WithScreen(1080, height, std::nullopt));
+    Rect bar = world.ui().publicUi->GetChild(0)->GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_FLOAT_EQ(bar.yMax(), static_cast<float>(height)) << height;
   }
 }
 

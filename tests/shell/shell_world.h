@@ -51,8 +51,9 @@ struct WorldSetup {
     s.dataFolder = std::move(folder);
     return s;
   }
-  static WorldSetup WithScreen(int height, std::optional<Rect> safe) {
+  static WorldSetup WithScreen(int width, int height, std::optional<Rect> safe) {
     WorldSetup s;
+    s.screenWidth = width;
     s.screenHeight = height;
     s.safeArea = safe;
     return s;
