@@ -343,7 +343,9 @@ struct KnownShot {
   int level;
   float dx, dy;
 };
-const KnownShot kKnownShots[] = {{1, 0, -400}, {2, 0, -400}, {3, -50, -400}, {4, -50, -400}, {5, 200, -400}};
+const KnownShot kKnownShots[] = {{1, 0, -400},   {2, 0, -400},    {3, -50, -400}, {4, -50, -400},
+                                 {5, 200, -400}, {6, -200, -400}, {7, -50, -400}, {8, -350, -300},
+                                 {9, 300, -400}, {10, 325, -300}};
 
 TEST(FlowPlay, ShippedLevelsCompleteWithTheirKnownShots) {
   for (const KnownShot& k : kKnownShots) {
