@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "game/trace.h"
 
 namespace cf {
 
@@ -63,6 +64,7 @@ void SoundManager::PlayMusic() {
   musicPlayer->loop = true;
   musicPlayer->mute = false;
   musicPlayer->Play();
+  Trace::Event("music", {{"on", true}});
 }
 
 void SoundManager::StopMusic() {
@@ -70,6 +72,7 @@ void SoundManager::StopMusic() {
   musicPlayer->Stop();
   musicPlayer->loop = false;
   musicPlayer->mute = true;
+  Trace::Event("music", {{"on", false}});
 }
 
 const std::shared_ptr<AudioClip>* SoundManager::EffectClip(int type) const {
@@ -104,7 +107,10 @@ const std::shared_ptr<AudioClip>* SoundManager::EffectClip(int type) const {
 void SoundManager::PlayDominoEffectSound(int type) {
   if (!soundPlayer) return;
   soundPlayer->mute = false;
-  if (const std::shared_ptr<AudioClip>* clip = EffectClip(type)) soundPlayer->PlayOneShot(*clip, 1);
+  const std::shared_ptr<AudioClip>* clip = EffectClip(type);
+  if (!clip) return;
+  soundPlayer->PlayOneShot(*clip, 1);
+  Trace::Event("sound", {{"effect", type}, {"clip", *clip ? (*clip)->name : std::string()}});
 }
 
 }  // namespace cf

@@ -2,6 +2,7 @@
 // loop, the one controller across scene loads, and the saved settings applied at start.
 #include <gtest/gtest.h>
 
+#include "game/trace.h"
 #include "tests/shell/shell_world.h"
 
 namespace cf {
@@ -195,6 +196,25 @@ TEST(SoundManagerInstance, TheControllerSurvivesASceneLoad) {
   rig.Frame(2);
   ASSERT_TRUE(SoundManager::Instance);
   EXPECT_EQ(SoundManager::Instance.Get(), rig.manager);
+}
+
+TEST(SoundEffects, TheTraceTellsEachEffectAndEveryMusicSwitch) {
+  std::vector<std::string> lines;
+  Trace::SetSink([&](const std::string& line) { lines.push_back(line); });
+  Trace::Enable(true);
+  {
+    SoundRig rig(true, true);
+    rig.manager->PlayDominoEffectSound(9);
+    rig.manager->PlayDominoEffectSound(42);
+    rig.manager->StopMusic();
+  }
+  Trace::Enable(false);
+  Trace::SetSink(nullptr);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("\"event\":\"music\",\"on\":true"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"event\":\"sound\",\"effect\":9,\"clip\":\"Sound/Coin\""), std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find("\"event\":\"music\",\"on\":false"), std::string::npos) << lines[2];
 }
 
 // ---- In the game ---------------------------------------------------------------------------------
