@@ -77,7 +77,14 @@ void BM_ParseAndBuildHundredRecordLevel(benchmark::State& state) {
   for (auto _ : state) {
     game.ReSetting(2);  // clears the field, reads the file and builds every object
     state.PauseTiming();
+    if (game.dominoObject.size() != 70) {
+      state.SkipWithError("the level was not built with its 70 dominos");
+      break;
+    }
     engine.Frame(1.0f / 60);  // the old objects go at the end of a frame
+    // For that frame the new dominos stand inside the old ones and fall; after some hundred builds
+    // the level counts as won and the game moves on to level 2, which has no file. Stay on level 1.
+    game.saveLevel = 1;
     state.ResumeTiming();
   }
   state.counters["dominos"] = static_cast<double>(game.dominoObject.size());
