@@ -77,6 +77,7 @@ int Component::RoutineCount() const {
 }
 
 void Component::RunRoutines() {
+  if (routines_.empty()) return;  // most components never run one; skip the bookkeeping
   // Routines started during this pass wait for the next frame; a stopped one vanishes mid-pass.
   std::vector<int> ids;
   for (auto& r : routines_) ids.push_back(r.id);

@@ -45,8 +45,10 @@ class Component : public Tracked {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
+  // The base steps mark the component as having none, so the frame loop stops calling them; an
+  // override must therefore not call the base version.
+  virtual void FixedUpdate() { hasFixedUpdate_ = false; }
+  virtual void Update() { hasUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -94,6 +96,8 @@ class Component : public Tracked {
   bool started_ = false;
   bool destroyed_ = false;
   bool pendingStart_ = false;
+  bool hasUpdate_ = true;
+  bool hasFixedUpdate_ = true;
   size_t slot_ = 0;  // place in the engine's component list
   std::unordered_map<std::string, std::function<void()>> actions_;
   std::vector<TimedCall> timedCalls_;

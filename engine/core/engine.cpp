@@ -345,7 +345,9 @@ void Engine::RunFixedSteps(float dt) {
   time_.deltaTime = step;
   int steps = 0;
   while (fixedAccumulator_ + 1e-7 >= step && steps < maxFixedSteps) {
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive([](Component* c) {
+      if (c->hasFixedUpdate_) c->FixedUpdate();
+    });
     for (auto& m : modules_) m->FixedStep(*this, step);
     RunPendingStarts();
     fixedAccumulator_ -= step;
@@ -369,7 +371,9 @@ void Engine::Frame(float deltaSeconds) {
   RunPendingStarts();
   RunFixedSteps(dt);
   RunPendingStarts();
-  ForEachLive([](Component* c) { c->Update(); });
+  ForEachLive([](Component* c) {
+    if (c->hasUpdate_) c->Update();
+  });
   ForEachLive([](Component* c) { c->RunRoutines(); });
   // Timed calls run on disabled components too, as long as the component lives.
   {

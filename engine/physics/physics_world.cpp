@@ -251,7 +251,13 @@ struct PhysicsWorld::Impl {
   std::vector<PairKey> begun;     // pairs that started touching in this step
 
   void MakeWorld() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // A level holds tens of bodies, not thousands: Bullet's default pools of 4096 entries cost more
+    // to clear at every scene than the whole level's physics. A full pool falls back to the heap, so
+    // smaller pools change no result.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
