@@ -374,12 +374,14 @@ void Engine::Frame(float deltaSeconds) {
   ForEachLive([](Component* c) {
     if (c->hasUpdate_) c->Update();
   });
-  ForEachLive([](Component* c) { c->RunRoutines(); });
+  ForEachLive([](Component* c) {
+    if (!c->routines_.empty()) c->RunRoutines();
+  });
   // Timed calls run on disabled components too, as long as the component lives.
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && !c->destroyed_) c->RunTimedCalls();
+      if (Component* c = components_[i]; c && !c->destroyed_ && !c->timedCalls_.empty()) c->RunTimedCalls();
   }
   FlushDestruction();
   if (!pendingScene_.empty()) {
