@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/files.h"
+#include "engine/platform/notifications.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
 #include "playfield/shot_replay.h"
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
   // units, links), read once at start.
   engine.AddModule<cf::DataFolder>(dataDir);
   cf::BuildSettingsModule::Install(engine);
+  // The desktop has no notification tray to tap: the command line says which one opened the game.
+  if (o.fromNotification)
+    if (auto* notifications = dynamic_cast<cf::notifications::SimulatedNotificationService*>(
+            &cf::notifications::NotificationService::Of(engine)))
+      notifications->LaunchedFrom(*o.fromNotification);
 
   cf::Trace::Enable(o.trace);
   // Every debug-log line goes into the trace too.

@@ -45,6 +45,8 @@ std::string HelpText() {
          "  --level N          start at level N instead of the saved level\n"
          "  --level-file FILE  play that level file with a fresh state in a temporary data folder (no save\n"
          "                     is touched)\n"
+         "  --from-notification ID  start as if opened by a tap on the scheduled notification ID (the\n"
+         "                     desktop has no notification tray; its showings are in the log)\n"
          "  --trace            print what happens as JSON lines on standard output\n"
          "  --help             this text\n";
 }
@@ -146,6 +148,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.level = n;
     } else if (a == "--level-file") {
       if (!value(o.levelFile)) break;
+    } else if (a == "--from-notification") {
+      int id = 0;
+      if (!value(v)) break;
+      if (!ParseNumber(v, id) || id < 1) {
+        parsed.error = "--from-notification wants a notification id from 1, not \"" + v + "\"";
+        break;
+      }
+      o.fromNotification = id;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
     } else if (a == "--resources") {

@@ -27,6 +27,7 @@ struct AppOptions {
   std::optional<Vec2> shot;            // --shot DX,DY: one shot from the ball's screen point
   std::optional<int> level;            // --level N: start at level N instead of the saved one
   std::string levelFile;               // --level-file FILE: play that file, fresh state, no save touched
+  std::optional<int> fromNotification;  // --from-notification ID: opened by a tap on that notification
   int width = 540;                     // --size WxH: window (or headless screen) size
   int height = 960;
 };

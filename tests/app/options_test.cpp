@@ -37,5 +37,14 @@ TEST(Options, ReadsAShot) {
   EXPECT_NE(HelpText().find("--shot"), std::string::npos);
 }
 
+TEST(Options, ReadsTheLaunchingNotification) {
+  auto p = ParseOptions({"--from-notification", "12"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.fromNotification, 12);
+  EXPECT_FALSE(ParseOptions({}).options.fromNotification);
+  for (auto bad : {"", "0", "-4", "x"}) EXPECT_NE(ParseOptions({"--from-notification", bad}).error, "") << bad;
+  EXPECT_NE(HelpText().find("--from-notification"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cf
