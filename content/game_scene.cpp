@@ -5,6 +5,7 @@
 #include "content/templates.h"
 #include "economy/admob.h"
 #include "economy/daily_bonus_manager.h"
+#include "economy/shop_grid.h"
 #include "economy/shop_manager.h"
 #include "economy/ticket_event_manager.h"
 #include "engine/audio/audio.h"
@@ -19,7 +20,6 @@
 #include "game/resolution_controller.h"
 #include "playfield/fence.h"
 #include "playfield/fence_light.h"
-#include "shell/mobile_noti_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 
@@ -68,6 +68,47 @@ std::shared_ptr<Mesh> FenceRing(float halfWidth, float halfDepth, float strip, f
   }
   ring->Touch();
   return ring;
+}
+
+// The shop's pictures (resources/Sprites/Shop, made by chainfall-shop-pictures), its item templates
+// and the parts of the two shop screens it fills.
+void WireShop(Engine& e, ShopManager& shop, UiManager& screens) {
+  auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  for (int n = 0; n < kCommonBallCount; ++n) {
+    shop.ballItemImage.push_back("Sprites/Shop/Ball" + two(n));
+    shop.ballItemGrayImage.push_back("Sprites/Shop/Ball" + two(n) + "Gray");
+  }
+  for (int n = 0; n < kUniqueBallCount; ++n) {
+    shop.uniqueBallItemImage.push_back("Sprites/Shop/Unique" + two(n));
+    shop.uniqueBallItemGrayImage.push_back("Sprites/Shop/Unique" + two(n) + "Gray");
+  }
+  for (int n = 0; n < kDominoCount; ++n) {
+    shop.dominoItemImage.push_back("Sprites/Shop/Domino" + two(n));
+    shop.dominoItemGrayImage.push_back("Sprites/Shop/Domino" + two(n) + "Gray");
+  }
+  shop.diaIcon = "Sprites/Shop/Dia";
+  shop.AdFreeIcon = "Sprites/Shop/AdFree";
+  shop.slotFrame = {"Sprites/Shop/SlotFrame", "Sprites/Shop/SlotSelected"};
+  shop.ballItemFrame = e.resources().LoadTemplate(kBallItemPath);
+  shop.dominoItemFrame = e.resources().LoadTemplate(kDominoItemPath);
+  Object* ballShop = screens.ballShop.Get();
+  Object* dominoShop = screens.dominoShop.Get();
+  auto childOf = [](Object* o, size_t k) { return o ? o->GetChild(k) : nullptr; };
+  shop.commonBallShopContent = childOf(childOf(ballShop, 5), 0);
+  shop.uniqueBallShopContent = childOf(childOf(ballShop, 6), 0);
+  shop.ballBuyObject = childOf(ballShop, 7);
+  shop.dominoShopContent = childOf(childOf(dominoShop, 3), 0);
+  shop.dominoBuyObject = childOf(dominoShop, 4);
+}
+
+// The calendar's twenty days and its pictures (resources/Sprites/Bonus and the shop's dia).
+void WireDailyBonus(DailyBonusManager& bonus) {
+  bonus.dailyBonusContents = {"100", "200", "BALL",  "300", "SECRET", "400",  "500",  "BALL", "600",  "SECRET",
+                              "700", "800", "BALL",  "900", "SECRET", "1000", "1200", "BALL", "1500", "SECRET"};
+  bonus.contentsIcon = {"Sprites/Bonus/Secret", "Sprites/Shop/Dia", "Sprites/Bonus/Ball"};
+  bonus.slotCover = {"Sprites/Bonus/Cover", "Sprites/Bonus/Claimed", "Sprites/Bonus/Today"};
+  if (Object* icon = bonus.popupRewardIcon.Get())
+    if (auto* picture = icon->GetComponent<Image>()) picture->sprite = "Sprites/Shop/Dia";
 }
 
 }  // namespace
@@ -165,6 +206,7 @@ void BuildGameScene(Engine& e) {
   shop.dominoPrice.assign(kDominoCount, 300);
   shop.dominoPrice[0] = 0;
   screens->shopManager = &shop;
+  WireShop(e, shop, *screens);
 
   Object& adObject = e.CreateObject("Admob");
   auto& ads = adObject.AddComponent<Admob>();
@@ -202,6 +244,7 @@ void BuildGameScene(Engine& e) {
     game.DailyBonusManager->uiManager = screens;
     game.DailyBonusManager->shopManager = &shop;
     game.DailyBonusManager->publicui = publicUi;
+    WireDailyBonus(*game.DailyBonusManager);
   }
   if (ui.ticketEvent)
     if (auto* board = ui.ticketEvent->GetComponent<TicketEventManager>()) {
@@ -225,11 +268,6 @@ void BuildGameScene(Engine& e) {
   sound.SetEditorFields(clips);
   sound.musicEnable = true;
   sound.soundEnable = true;
-
-  // The daily reminder: scheduled anew each time the scene starts.
-  Object& notificationObject = e.CreateObject("MobileNotiManager");
-  notificationObject.AddComponent<MobileNotiManagerAND>();
-  notificationObject.AddComponent<MobileNotiManagerIOS>();
   (void)camera;
 }
 

@@ -10,9 +10,18 @@
 //   settingsUi 0 backdrop, 1 title, 2 music, 3 sound, 4 vibration toggles, 5 close button panel,
 //              6 support button
 //   ballShop   0 backdrop, 1 title, 2 close, 3 common tab, 4 unique tab, 5 common list, 6 unique list
+//              (each list's child 0 holds the items), 7 buy button, 8 dia-for-an-ad button
+//   dominoShop 0 backdrop, 1 title, 2 close, 3 domino list (child 0 holds the items), 4 buy button,
+//              5 dia-for-an-ad button
+//   shop items ("Shop/BallItem", "Shop/DominoItem"): the picture and the button on the item,
+//              0 frame, 1 price icon, 2 price text
+//   DailyBonus 0 calendar panel (0 backdrop, 1 title, 2 day label, 3 the 20 day slots, 4 claim,
+//              5 watch an ad), 1 pop-up (0 backdrop, 1 reward picture, 2 result text, 3 close);
+//              a day slot: 0 cover, 1 icon, 2 contents text, 3 day text
 #include "content/scenes.h"
 #include "economy/admob.h"
 #include "economy/daily_bonus_manager.h"
+#include "economy/shop_grid.h"
 #include "economy/ticket_event_manager.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
@@ -105,6 +114,44 @@ Toggle& MakeToggle(Engine& e, const std::string& name, Object* parent, Vec2 anch
 
 GameManager& Game() {
   return GameManager::Instance();
+}
+
+// A shop item: the picture and the button on the item, then the frame, the price icon and the price.
+Template ShopItem(const char* name, Vec2 size) {
+  return Template{name, true, [size](Object& root) {
+                    Engine& e = *Engine::Current();
+                    root.layer = e.layers().NameToLayer("UI");
+                    auto& rect = root.AddComponent<RectTransform>();
+                    rect.sizeDelta = size;
+                    root.AddComponent<Image>().preserveAspect = false;
+                    root.AddComponent<Button>();
+                    Node(e, "Frame", &root, {0.5f, 0.5f}, {0, 0}, size).AddComponent<Image>().raycastTarget = false;
+                    auto& icon = Node(e, "PriceIcon", &root, {0.5f, 0}, {-size.x * 0.22f, 34}, {48, 48})
+                                     .AddComponent<Image>();
+                    icon.raycastTarget = false;
+                    auto& price = Label(e, "Price", &root, {0.5f, 0}, {size.x * 0.12f, 34}, {size.x * 0.6f, 56}, "", 40);
+                    price.bold = true;
+                  }};
+}
+
+// One day of the calendar: cover, icon, contents, day.
+Object& DaySlot(Engine& e, Object* parent, int day) {
+  const int col = day % 5, row = day / 5;
+  Object& slot = Node(e, "Day" + std::to_string(day + 1), parent, {0.5f, 1},
+                      {-400.0f + col * 200, -110.0f - row * 230}, {180, 210});
+  auto& property = slot.AddComponent<DailyBonusProperty>();
+  Object& cover = Node(e, "Cover", &slot, {0.5f, 0.5f}, {0, 0}, {180, 210});
+  cover.AddComponent<Image>().color = Color{0.85f, 0.88f, 1, 1};
+  Object& icon = Node(e, "Icon", &slot, {0.5f, 0.5f}, {0, 10}, {96, 96});
+  icon.AddComponent<Image>().preserveAspect = true;
+  auto& contents = Label(e, "Contents", &slot, {0.5f, 0}, {0, 30}, {170, 50}, "", 34);
+  contents.bold = true;
+  auto& dayText = Label(e, "Day", &slot, {0.5f, 1}, {0, -24}, {170, 44}, "", 30);
+  property.slotCover = &cover;
+  property.icon = &icon;
+  property.contents = &contents;
+  property.day = &dayText;
+  return slot;
 }
 
 }  // namespace
@@ -234,6 +281,12 @@ Interface BuildInterface(Engine& e) {
   auto& dominoScroll = dominoList.AddComponent<ScrollView>();
   Object& dominoContent = Node(e, "Content", &dominoList, {0.5f, 1}, {0, 0}, {960, 1300});
   dominoScroll.content = dominoContent.GetComponent<RectTransform>();
+  dominoContent.AddComponent<ShopGrid>().cellSize = {220, 300};
+  MakeButton(e, "BuyButton", &dominoShop, {0.5f, 0.08f}, {-260, 150}, {400, 130}, "BUY", nullptr).interactable =
+      false;
+  MakeButton(e, "AdDiaButton", &dominoShop, {0.5f, 0.08f}, {260, 150}, {400, 130}, "+250 (AD)", [] {
+    if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("dominoshop");
+  });
 
   Object& ballShop = ScreenObject(e, "BallShop", canvas, false);
   Backdrop(e, &ballShop);
@@ -254,8 +307,15 @@ Interface BuildInterface(Engine& e) {
     auto& scroll = list.AddComponent<ScrollView>();
     Object& content = Node(e, "Content", &list, {0.5f, 1}, {0, 0}, {960, 1200});
     scroll.content = content.GetComponent<RectTransform>();
+    content.AddComponent<ShopGrid>();
     lists[i] = &scroll;
   }
+  MakeButton(e, "BuyButton", &ballShop, {0.5f, 0.08f}, {-260, 150}, {400, 130}, "BUY", nullptr).interactable = false;
+  MakeButton(e, "AdDiaButton", &ballShop, {0.5f, 0.08f}, {260, 150}, {400, 130}, "+250 (AD)", [] {
+    if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("ballshop");
+  });
+  e.resources().RegisterTemplate(kBallItemPath, ShopItem("BallItem", {220, 260}));
+  e.resources().RegisterTemplate(kDominoItemPath, ShopItem("DominoItem", {220, 300}));
 
   Object& settings = ScreenObject(e, "SettingsUi", canvas, false);
   Backdrop(e, &settings);
@@ -298,9 +358,35 @@ Interface BuildInterface(Engine& e) {
   out.ticketEvent = &ticketEvent;
 
   Object& dailyBonus = ScreenObject(e, "DailyBonus", canvas, false);
-  Backdrop(e, &dailyBonus);
-  Label(e, "Title", &dailyBonus, {0.5f, 0.85f}, {0, 0}, {900, 120}, "DAILY BONUS", 72);
-  dailyBonus.AddComponent<DailyBonusManager>();
+  auto& calendar = dailyBonus.AddComponent<DailyBonusManager>();
+  Ref<DailyBonusManager> bonus(&calendar);
+  Object& panel = ScreenObject(e, "Calendar", &dailyBonus, false);  // 0
+  Backdrop(e, &panel);
+  Label(e, "Title", &panel, {0.5f, 0.88f}, {0, 0}, {900, 120}, "DAILY BONUS", 72).bold = true;
+  auto& today = Label(e, "Today", &panel, {0.5f, 0.81f}, {0, 0}, {600, 90}, "DAY 1", 56);
+  Object& slotRoot = Node(e, "Slots", &panel, {0.5f, 0.5f}, {0, 40}, {1000, 940});
+  for (int d = 0; d < 20; ++d) DaySlot(e, &slotRoot, d);
+  MakeButton(e, "ClaimButton", &panel, {0.5f, 0.17f}, {0, 0}, {520, 140}, "CLAIM", [bonus] {
+    if (bonus) bonus->Claim();
+  });
+  MakeButton(e, "AdButton", &panel, {0.5f, 0.09f}, {0, 0}, {520, 110}, "WATCH AN AD", [bonus] {
+    if (bonus) bonus->DailyBonusAdvertising();
+  });
+  Object& bonusPopUp = ScreenObject(e, "PopUp", &dailyBonus, false);  // 1
+  Backdrop(e, &bonusPopUp, Color{0, 0, 0, 0.75f});
+  Object& rewardIcon = Node(e, "RewardIcon", &bonusPopUp, {0.5f, 0.58f}, {0, 0}, {260, 260});
+  rewardIcon.AddComponent<Image>().preserveAspect = true;
+  auto& claimText = Label(e, "ClaimText", &bonusPopUp, {0.5f, 0.45f}, {0, 0}, {800, 140}, "", 96);
+  claimText.bold = true;
+  MakeButton(e, "CloseButton", &bonusPopUp, {0.5f, 0.32f}, {0, 0}, {480, 140}, "OK", [bonus] {
+    if (bonus) bonus->DailyBonusClose();
+  });
+  calendar.dailyBonus = &panel;
+  calendar.day = &today;
+  calendar.slotRoot = &slotRoot;
+  calendar.PopUp = &bonusPopUp;
+  calendar.BonusContentsClaimText = &claimText;
+  calendar.popupRewardIcon = &rewardIcon;
   out.dailyBonus = &dailyBonus;
 
   screens.lobbyUi = &lobby;

@@ -1,8 +1,12 @@
 #pragma once
 // DailyBonusManager: the daily bonus calendar. The game controller switches its object on when the
-// day count calls for it; becoming active runs the date test.
+// day count calls for it; becoming active runs the date test: on a later calendar day than the
+// last claim (by the engine's clock) the calendar shows with today's slot, otherwise the object
+// switches itself off again. A claim gives today's prize (dia, a common ball, or a "SECRET" draw),
+// counts the day, stamps it into claimDate, saves and logs at once.
 //
-// Not built yet: the fields are in place for the scene to wire, every operation does nothing so far.
+// The slots are the children of slotRoot, first day first; each slot has child 0 the cover image,
+// child 1 the icon image, child 2 the contents text, child 3 the day text. Pictures are sprite names.
 #include <string>
 #include <vector>
 
@@ -55,6 +59,14 @@ class DailyBonusManager : public Component {
   void Claim();
   void DailyBonusClose();
   void DailyBonusAdvertising();
+
+  void OnEnable() override;  // the date test
+
+ private:
+  void GiveDia(int amount);
+  // False, with nothing changed, when no ball can be given (every common ball owned).
+  bool GiveBall(const std::string& contents);
+  bool claimedThisOpening_ = false;
 };
 
 }  // namespace cf

@@ -3,7 +3,10 @@
 // purchases and the marks of owned and equipped items. An item kind is 0 common ball, 1 domino
 // design, 2 unique ball.
 //
-// Not built yet: the fields are in place for the scene to wire, every operation does nothing so far.
+// An item (an instance of ballItemFrame or dominoItemFrame) carries the picture and the button on
+// itself; child 0 is the frame image, child 1 the price icon, child 2 the price text. Pictures and
+// frames are sprite names. A purchase takes the price off the balance, equips and owns the item,
+// saves at once and writes one gain-log record ("ball"/"domino" with the price as dia spent).
 #include <string>
 #include <vector>
 
@@ -50,7 +53,16 @@ class ShopManager : public Component {
 
  private:
   void PurchaseItem(int point, int type);
+  // Removes every listener from both buy buttons.
   void Destroy();
+
+  // Frame of item k of a grid: slotFrame[1] when selected, else slotFrame[0]; nothing for no item.
+  void SetFrame(const std::vector<Ref<Object>>& items, int k, bool selected);
+  // Owned items show their colour picture and no price.
+  void MarkOwned(const std::vector<Ref<Object>>& items, const std::vector<int>& owned,
+                 const std::vector<std::string>& colour);
+  // The buy button is bound to the item only while the shown balance pays for it.
+  void PriceCheck(const Ref<Object>& buyObject, int price, int point, int type);
 };
 
 }  // namespace cf
