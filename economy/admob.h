@@ -1,7 +1,23 @@
 #pragma once
 // Admob: the banner, the full-screen ads between levels and the rewarded videos with their rewards.
 //
-// Not built yet: the fields are in place for the scene to wire, every operation does nothing so far.
+// A rewarded ad is asked for with a reward path (where it was asked for). The reward is chosen at
+// once, credited to the game state when the SDK reports the ad watched, and shown, saved and
+// logged in this component's next frame step; the SDK's handlers only change fields. The cover
+// image stays up from the request until the first frame after the close with no reward to handle.
+//
+// Reward paths: "gamecomplete", "dailybonus", "skip", "ballshop", "dominoshop", "uniball2",
+// "uniball5", "uniball8", "TicketEvent". Reward item types (also gain types of the gain log):
+// "dia", "ball", "uniqueball", "skip", "ticket".
+//
+// Beyond what the SDK guarantees, two waits have a limit so that a player is never stuck behind an
+// ad that does not come: a rewarded ad not loaded within kRewardedWaitSeconds is given up (cover
+// removed, the pending reward dropped), and an interstitial not loaded within
+// kScreenAdWaitSeconds is skipped (the replay or the next level goes on without it). A rewarded
+// ad closed before its reward drops its pending reward, so that a later request cannot be paid
+// with it. When the ad for three more tickets of the ticket event is not earned, the ticket event
+// goes on to the level completion as if it had been closed.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +32,24 @@ class UiManager;
 class ShopManager;
 class TicketEventManager;
 
+namespace ads {
+class RewardBasedVideoAd;
+class BannerView;
+class InterstitialAd;
+}  // namespace ads
+
 class Admob : public Component {
  public:
   // The one advertising component of the scene; nullptr (and the log error "There's no active
   // Admob object") when there is none.
   static Admob* Instance();
 
+  static constexpr double kRewardedWaitSeconds = 10.0;
+  static constexpr double kScreenAdWaitSeconds = 5.0;
+
+  ads::RewardBasedVideoAd* videoRewardAd = nullptr;
+  std::shared_ptr<ads::BannerView> banner;
+  std::shared_ptr<ads::InterstitialAd> screenAd;
   std::vector<std::string> rewardTexts;
   std::vector<std::string> rewardImages;  // sprite names
   Ref<Object> rewardedUi;
@@ -46,9 +74,52 @@ class Admob : public Component {
   Ref<cf::TicketEventManager> ticketEventManager;
   Ref<Object> mainCamera;
 
+  // What a draw r (0 to 999) of "gamecomplete" or "dailybonus" gives: the dia amount (250, 300 or
+  // 350), 10 for one ticket, 3 for a common ball (only when one is left to win).
+  static int RewardForDraw(const std::string& path, int r, bool commonBallLeft);
+
+  void CallVideoRewardAd(const std::string& type);
+  void ChosenReward(int type);
+  void RewardReceiveUiClose();
+  void CallScreenAd(int type);
   // The full-screen ad between levels: type 1 after a replay, 2 after a next-level press.
   Routine ShowScreenAd(int type);
-  void CallVideoRewardAd(const std::string& type);
+
+  // The SDK's events.
+  void OnVideoRewardAdRewarded();
+  void OnVideoRewardAdClosed();
+  void OnScreenAdLoaded() {}
+  void OnScreenAdClosed();
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void InitVideoRewardAd();
+  void InitBannerAd();
+  void InitScreenAd();
+  Routine ShowVideoRewardAd();
+  void UnsubscribeVideo();
+  void DropPendingReward();
+  void Uncover();
+  // The ad for three more tickets was not earned: the ticket event ends as if closed.
+  void TicketEventAdMissed();
+  std::string AdUnit(int which) const;  // 0 banner, 1 interstitial, 2 rewarded video
+
+  int rewardedSub_ = 0, closedSub_ = 0;
+  int screenLoadedSub_ = 0, screenClosedSub_ = 0;
+  bool started_ = false;
+  // A rewarded request gave up waiting for its ad: uncover in the next frame step.
+  bool rewardedGaveUp_ = false;
+};
+
+// The stand-in of the SDK's own full-screen view: shows its panel (a plain panel saying
+// "Test ad") while the ad SDK has an interstitial or a rewarded ad on the screen.
+class TestAdScreen : public Component {
+ public:
+  Ref<Object> panel;
+  void Update() override;
 };
 
 }  // namespace cf
