@@ -208,13 +208,6 @@ void BuildGameScene(Engine& e) {
   screens->shopManager = &shop;
   WireShop(e, shop, *screens);
 
-  Object& adObject = e.CreateObject("Admob");
-  auto& ads = adObject.AddComponent<Admob>();
-  ads.uiManager = screens;
-  ads.ShopManager = &shop;
-  ads.mainCamera = &cameraObject;
-  if (ui.ticketEvent) ads.ticketEventManager = ui.ticketEvent->GetComponent<TicketEventManager>();
-
   Object& gameObject = e.CreateObject("GameManager");
   auto& balls = gameObject.AddComponent<BallList>();
   for (int n = 0; n < kCommonBallCount; ++n)
@@ -250,7 +243,24 @@ void BuildGameScene(Engine& e) {
     if (auto* board = ui.ticketEvent->GetComponent<TicketEventManager>()) {
       board->shopManager = &shop;
       board->mainCamera = &cameraObject;
+      board->diaTextUi = publicUi->GetChild(1);
     }
+  // The ads start after the game controller, which knows by then whether this is a development
+  // build (test ad units).
+  Object& adObject = e.CreateObject("Admob");
+  auto& ads = adObject.AddComponent<Admob>();
+  ads.rewardTexts = {"250 DIA", "300 DIA", "350 DIA", "NEW BALL", "+1 TICKET", "LEVEL SKIP", "UNIQUE BALL"};
+  ads.rewardImages = {"Sprites/Dia", kTicketFullSprite};
+  ads.rewardedUi = ui.rewardPanel;
+  ads.uiManager = screens;
+  if (ui.dailyBonus) {
+    ads.dailyBonusUi = ui.dailyBonus->GetChild(0);
+    ads.popUpUi = ui.dailyBonus->GetChild(1);
+  }
+  ads.screenImage = ui.adCover;
+  ads.ShopManager = &shop;
+  if (ui.ticketEvent) ads.ticketEventManager = ui.ticketEvent->GetComponent<TicketEventManager>();
+  ads.mainCamera = &cameraObject;
   // The sound controller comes after the game controller, so that it starts after the save is
   // loaded and applies the saved music and sound settings (a first run keeps the ones given here).
   Object& soundObject = e.CreateObject("SoundManager");

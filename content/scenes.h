@@ -29,6 +29,10 @@ struct Interface {
   Object* screenManager = nullptr;
   Object* ticketEvent = nullptr;
   Object* dailyBonus = nullptr;
+  // The reward panel of a rewarded ad (2 picture, 3 caption, 4 close, 5 second picture) and the
+  // cover shown while a rewarded ad is asked for and playing.
+  Object* rewardPanel = nullptr;
+  Object* adCover = nullptr;
 };
 Interface BuildInterface(Engine& engine);
 
