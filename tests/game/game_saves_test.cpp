@@ -66,9 +66,10 @@ TEST_F(GameSaves, QuitWritesNothingWhileTheTicketEventIsOpen) {
   auto world = Run();
   GameManager& g = world->game();
   g.saveLevel = 5;
+  // The board saves the game itself when it opens.
+  g.ticketEvent->SetActive(true);
   const auto saveBefore = ReadWholeFile(Save());
   const auto logBefore = SizeOf(GainLog());
-  g.ticketEvent->SetActive(true);
   world->engine->SendApplicationQuit();
   EXPECT_EQ(ReadWholeFile(Save()), saveBefore);
   EXPECT_EQ(SizeOf(GainLog()), logBefore);
