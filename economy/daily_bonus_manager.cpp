@@ -6,6 +6,7 @@
 #include "economy/admob.h"
 #include "economy/shop_manager.h"
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
 #include "game/save_calls.h"
@@ -78,6 +79,10 @@ void DailyBonusManager::OnEnable() {
 
 void DailyBonusManager::DailyBonusSetting() {
   GameManager& game = GameManager::Instance();
+  if (Renderer* renderer = Renderer::Of(engine()); renderer && keptPictures_.empty())
+    for (const auto* list : {&contentsIcon, &slotCover})
+      for (const std::string& name : *list)
+        if (auto texture = renderer->LoadTexture(engine(), name)) keptPictures_.push_back(std::move(texture));
   dailyBonusSlots.clear();
   Object* root = slotRoot.Get();
   const size_t slots = root ? root->childCount() : 0;

@@ -7,6 +7,7 @@
 //
 // The slots are the children of slotRoot, first day first; each slot has child 0 the cover image,
 // child 1 the icon image, child 2 the contents text, child 3 the day text. Pictures are sprite names.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 namespace cf {
 
 class Text;
+class Texture;
 class UiManager;
 class ShopManager;
 
@@ -67,6 +69,9 @@ class DailyBonusManager : public Component {
   // False, with nothing changed, when no ball can be given (every common ball owned).
   bool GiveBall(const std::string& contents);
   bool claimedThisOpening_ = false;
+  // The calendar's pictures stay loaded while it shows (the renderer's cache holds them only while
+  // someone else does).
+  std::vector<std::shared_ptr<Texture>> keptPictures_;
 };
 
 }  // namespace cf

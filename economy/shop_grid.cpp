@@ -23,6 +23,8 @@ void ShopGrid::Arrange() {
                               -padding - cellSize.y / 2 - row * (cellSize.y + spacing.y)};
   }
   if (auto* own = content.GetComponent<RectTransform>()) {
+    // The content hangs from the top of its list and grows downwards.
+    own->pivot.y = 1;
     const int rows = static_cast<int>((count + cols - 1) / cols);
     const float height = 2 * padding + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     own->sizeDelta.y = std::max(own->sizeDelta.y, height);

@@ -6,6 +6,7 @@
 #include "economy/admob.h"
 #include "economy/shop_grid.h"
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
@@ -128,6 +129,19 @@ void ShopManager::ItemSetting() {
     }
     if (ShopGrid* layout = grid.content ? grid.content->GetComponent<ShopGrid>() : nullptr) layout->Arrange();
   }
+  KeepPictures();
+}
+
+void ShopManager::KeepPictures() {
+  Renderer* renderer = Renderer::Of(engine());
+  if (!renderer) return;
+  for (const auto* list : {&ballItemImage, &ballItemGrayImage, &uniqueBallItemImage, &uniqueBallItemGrayImage,
+                           &dominoItemImage, &dominoItemGrayImage, &slotFrame})
+    for (const std::string& name : *list)
+      if (auto texture = renderer->LoadTexture(engine(), name)) keptPictures_.push_back(std::move(texture));
+  for (const std::string& name : {diaIcon, AdFreeIcon})
+    if (auto texture = name.empty() ? nullptr : renderer->LoadTexture(engine(), name))
+      keptPictures_.push_back(std::move(texture));
 }
 
 void ShopManager::MarkOwned(const std::vector<Ref<Object>>& items, const std::vector<int>& owned,

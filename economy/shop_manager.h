@@ -7,6 +7,7 @@
 // itself; child 0 is the frame image, child 1 the price icon, child 2 the price text. Pictures and
 // frames are sprite names. A purchase takes the price off the balance, equips and owns the item,
 // saves at once and writes one gain-log record ("ball"/"domino" with the price as dia spent).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/core/template.h"
 
 namespace cf {
+
+class Texture;
 
 class ShopManager : public Component {
  public:
@@ -63,6 +66,11 @@ class ShopManager : public Component {
                  const std::vector<std::string>& colour);
   // The buy button is bound to the item only while the shown balance pays for it.
   void PriceCheck(const Ref<Object>& buyObject, int price, int point, int type);
+
+  // The pictures of the grids stay loaded for the whole run (the renderer's cache holds them only
+  // while someone else does).
+  void KeepPictures();
+  std::vector<std::shared_ptr<Texture>> keptPictures_;
 };
 
 }  // namespace cf
