@@ -18,6 +18,12 @@
 //   DailyBonus 0 calendar panel (0 backdrop, 1 title, 2 day label, 3 the 20 day slots, 4 claim,
 //              5 watch an ad), 1 pop-up (0 backdrop, 1 reward picture, 2 result text, 3 close);
 //              a day slot: 0 cover, 1 icon, 2 contents text, 3 day text
+//   TicketEvent 0 backdrop, 1 title, 2 fixed panel (0 frame, 1 big prize picture, 2 its 1000-dia text,
+//              3 caption, 4 ball won, 5 hint, 6 ticket icons 0-2, 7 three more tickets for an ad,
+//              8 note, 9 close), 3 the nine tickets (0 dia won, 1 dia icon, 2 ball won), 4 the cover
+//              rows (each 0 the row of three covers, sliding up into place)
+//   RewardedUi 0 backdrop, 1 title, 2 reward picture, 3 caption, 4 close, 5 second picture
+//   AdCover    the cover while a rewarded ad is asked for and plays; TestAdLayer 0 the test ad
 #include "content/scenes.h"
 #include "economy/admob.h"
 #include "economy/daily_bonus_manager.h"
@@ -114,6 +120,88 @@ Toggle& MakeToggle(Engine& e, const std::string& name, Object* parent, Vec2 anch
 
 GameManager& Game() {
   return GameManager::Instance();
+}
+
+// The ticket event board: the nine tickets, their covers that slide into place, and the fixed
+// panel (big prize, ticket icons, the offer of three more tickets, the close button).
+void BuildTicketBoard(Engine& e, Object& board, TicketEventManager& manager) {
+  Ref<TicketEventManager> event(&manager);
+  constexpr float kCell = 250;
+  auto cellX = [](int i) { return (i - 1) * kCell; };
+  auto rowY = [](int r) { return 180 - r * kCell; };
+
+  Object& fix = Node(e, "TicketFix", &board, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  auto& frame = Node(e, "Frame", &fix, {0.5f, 0.5f}, {0, 180}, {820, 820}).AddComponent<Image>();  // 0
+  frame.color = Color{0.16f, 0.18f, 0.26f, 1};
+  frame.raycastTarget = false;
+  Node(e, "BigPrize", &fix, {0.5f, 0.5f}, {-160, 710}, {160, 160}).AddComponent<Image>().preserveAspect =
+      true;                                                                                           // 1
+  Label(e, "BigDia", &fix, {0.5f, 0.5f}, {-160, 600}, {300, 70}, "1000", 48).bold = true;          // 2
+  Label(e, "BigPrizeCaption", &fix, {0.5f, 0.5f}, {120, 710}, {420, 90}, "BIG PRIZE", 52);          // 3
+  auto& won = Label(e, "BallWon", &fix, {0.5f, 0.5f}, {0, -330}, {800, 90}, "NEW BALL WON!", 56);  // 4
+  won.color = Color{1, 0.85f, 0.3f, 1};
+  Label(e, "Hint", &fix, {0.5f, 0.5f}, {0, -420}, {900, 80}, "ONE TICKET FOR EACH TICKET HELD", 40);  // 5
+  Object& icons = Node(e, "Tickets", &fix, {0.5f, 0.5f}, {0, -520}, {420, 120});                       // 6
+  for (int k = 0; k < 3; ++k) {
+    auto& icon = Node(e, "Ticket" + std::to_string(k), &icons, {0.5f, 0.5f}, {-140.0f + 140 * k, 0}, {110, 80})
+                     .AddComponent<Image>();
+    icon.color = Color{1, 0.78f, 0.22f, 1};
+    icon.raycastTarget = false;
+  }
+  MakeButton(e, "MoreTickets", &fix, {0.5f, 0.5f}, {0, -660}, {640, 130}, "3 MORE TICKETS (AD)", [event] {  // 7
+    if (event) event->CloseTicketEvent(true);
+  });
+  Label(e, "Note", &fix, {0.5f, 0.5f}, {0, -750}, {900, 60}, "", 32);  // 8
+  MakeButton(e, "CloseButton", &fix, {0.5f, 0.5f}, {0, -820}, {480, 120}, "CLOSE", [event] {  // 9
+    if (event) event->CloseTicketEvent(false);
+  });
+  for (int c : {4, 7, 9}) fix.GetChild(c)->SetActive(false);
+
+  Object& buttons = Node(e, "Buttons", &board, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  for (int i = 0; i < 9; ++i) {
+    auto& button = MakeButton(e, "Ticket" + std::to_string(i), &buttons, {0.5f, 0.5f},
+                              {cellX(i % 3), rowY(i / 3)}, {220, 220}, "", [event, i] {
+                                if (event) event->ClickTicket(i);
+                              });
+    Object& b = button.object();
+    b.GetComponent<Image>()->color = Color{0.95f, 0.95f, 1, 1};
+    auto& amount = Label(e, "Dia", &b, {0.5f, 0.5f}, {0, -60}, {200, 70}, "", 48);  // 0
+    amount.color = Color{0.1f, 0.2f, 0.4f, 1};
+    amount.bold = true;
+    auto& gem = Node(e, "DiaIcon", &b, {0.5f, 0.5f}, {0, 30}, {100, 100}).AddComponent<Image>();  // 1
+    gem.color = Color{0.35f, 0.95f, 1, 1};
+    gem.raycastTarget = false;
+    auto& ball = Node(e, "Ball", &b, {0.5f, 0.5f}, {0, 0}, {180, 180}).AddComponent<Image>();  // 2
+    ball.preserveAspect = true;
+    ball.raycastTarget = false;
+    for (int c = 0; c < 3; ++c) b.GetChild(c)->SetActive(false);
+  }
+
+  // The covers: holder r sits on ticket row r; its row of covers starts lower and slides up to it.
+  // They let the pointer through to the tickets under them.
+  Object& moving = Node(e, "Covers", &board, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  std::array<Object*, 3> rows{};
+  for (int r = 0; r < 3; ++r) {
+    Object& holder = Node(e, "Row" + std::to_string(r), &moving, {0.5f, 0.5f}, {0, rowY(r)}, {800, 240});
+    Object& row = Node(e, "Covers", &holder, {0.5f, 0.5f}, {0, -270}, {800, 240});
+    for (int i = 0; i < 3; ++i) {
+      auto& c = Node(e, "Cover" + std::to_string(i), &row, {0.5f, 0.5f}, {cellX(i), 0}, {220, 220})
+                    .AddComponent<Image>();
+      c.color = Color{0.85f, 0.3f, 0.35f, 1};
+      c.raycastTarget = false;
+    }
+    rows[r] = &row;
+  }
+
+  manager.buttonRoot = &buttons;
+  manager.ticketFixUi = &fix;
+  manager.ticketMoveUi = &moving;
+  manager.ticketImg = rows[0];
+  manager.ticketImg1 = rows[1];
+  manager.ticketImg2 = rows[2];
+  manager.ticket = kTicketFullSprite;
+  manager.ticketEmpty = kTicketEmptySprite;
+  manager.dia = "Sprites/Dia";
 }
 
 // A shop item: the picture and the button on the item, then the frame, the price icon and the price.
@@ -355,7 +443,7 @@ Interface BuildInterface(Engine& e) {
   Object& ticketEvent = ScreenObject(e, "TicketEvent", canvas, false);
   Backdrop(e, &ticketEvent);
   Label(e, "Title", &ticketEvent, {0.5f, 0.85f}, {0, 0}, {900, 120}, "TICKET EVENT", 72);
-  ticketEvent.AddComponent<TicketEventManager>();
+  BuildTicketBoard(e, ticketEvent, ticketEvent.AddComponent<TicketEventManager>());
   out.ticketEvent = &ticketEvent;
 
   Object& dailyBonus = ScreenObject(e, "DailyBonus", canvas, false);
@@ -389,6 +477,32 @@ Interface BuildInterface(Engine& e) {
   calendar.BonusContentsClaimText = &claimText;
   calendar.popupRewardIcon = &rewardIcon;
   out.dailyBonus = &dailyBonus;
+
+  // The reward panel of a rewarded ad, its cover, and on top of everything the test ad's screen.
+  Object& reward = ScreenObject(e, "RewardedUi", canvas, false);
+  Backdrop(e, &reward, Color{0, 0, 0, 0.75f});                                                        // 0
+  Label(e, "Title", &reward, {0.5f, 0.7f}, {0, 0}, {900, 140}, "REWARD", 88).bold = true;            // 1
+  Node(e, "RewardImage", &reward, {0.5f, 0.55f}, {0, 0}, {260, 260}).AddComponent<Image>().preserveAspect =
+      true;                                                                                             // 2
+  Label(e, "RewardText", &reward, {0.5f, 0.43f}, {0, 0}, {900, 120}, "", 64);                        // 3
+  MakeButton(e, "CloseButton", &reward, {0.5f, 0.3f}, {0, 0}, {480, 140}, "OK", [] {               // 4
+    if (Admob* ads = Admob::Instance()) ads->RewardReceiveUiClose();
+  });
+  auto& shine = Node(e, "RewardShine", &reward, {0.5f, 0.55f}, {0, 0}, {360, 360}).AddComponent<Image>();  // 5
+  shine.color = Color{1, 0.9f, 0.4f, 0.25f};
+  shine.raycastTarget = false;
+  out.rewardPanel = &reward;
+
+  Object& cover = ScreenObject(e, "AdCover", canvas, false);
+  Backdrop(e, &cover, Color{0, 0, 0, 0.85f});
+  Label(e, "Text", &cover, {0.5f, 0.5f}, {0, 0}, {900, 120}, "LOADING AD...", 56);
+  out.adCover = &cover;
+
+  Object& testAdLayer = ScreenObject(e, "TestAdLayer", canvas, true);
+  Object& testAd = ScreenObject(e, "TestAd", &testAdLayer, false);
+  Backdrop(e, &testAd, Color{0.93f, 0.93f, 0.93f, 1});
+  Label(e, "Text", &testAd, {0.5f, 0.5f}, {0, 0}, {900, 160}, "Test ad", 96).color = Color{0.2f, 0.2f, 0.2f, 1};
+  testAdLayer.AddComponent<TestAdScreen>().panel = &testAd;
 
   screens.lobbyUi = &lobby;
   screens.publicUi = &publicUi;
