@@ -61,13 +61,12 @@ void DailyBonusManager::OnEnable() {
   claimedThisOpening_ = false;
   GameManager& game = GameManager::Instance();
   ntpTime = GetNtpTime();
-  std::optional<DateTime> last;
-  if (!game.claimDate.empty()) last = ParseDateTime(game.claimDate.back());
-  if (!last) {
-    engine().log().Warning("DailyBonusManager: the last claim date \"" +
-                           (game.claimDate.empty() ? std::string() : game.claimDate.back()) +
+  // No claim date at all (a game without a save) counts as never claimed: the earliest moment.
+  std::optional<DateTime> last =
+      game.claimDate.empty() ? std::optional<DateTime>(DateTime{}) : ParseDateTime(game.claimDate.back());
+  if (!last)
+    engine().log().Warning("DailyBonusManager: the last claim date \"" + game.claimDate.back() +
                            "\" cannot be read; no daily bonus this time");
-  }
   if (last && ntpTime > *last && ntpTime.Date() != last->Date()) {
     preUserDia = game.tempUserDia;
     DailyBonusSetting();

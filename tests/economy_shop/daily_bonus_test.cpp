@@ -103,6 +103,23 @@ TEST(DailyBonus, OpensOnlyOnALaterCalendarDayThanTheLastClaim) {
   }
 }
 
+TEST(DailyBonus, NoClaimDateCountsAsNeverClaimedAndAnUnreadableOneOpensNothing) {
+  TempDir tmp;
+  BonusWorld w(tmp.path, kNow);
+  w.game().claimCount = 3;
+  w.game().claimDate.clear();
+  w.Open();
+  EXPECT_TRUE(w.PanelShown());
+  EXPECT_EQ(w.bonus().day->text, "DAY 4");
+  w.bonus().DailyBonusClose();
+  w.game().claimDate = {kFirstRunClaimDate, "yesterday-ish"};
+  w.engine->log().Clear();
+  w.Open();
+  EXPECT_FALSE(w.Active());
+  EXPECT_TRUE(w.ui().remainderUi->activeSelf());
+  EXPECT_TRUE(w.engine->log().Contains("yesterday-ish"));
+}
+
 TEST(DailyBonus, AClaimGivesTheDaysDiaCountsTheDayStampsItSavesAndLogs) {
   TempDir tmp;
   const DateTime now{2026, 3, 14, 15, 20, 5};
