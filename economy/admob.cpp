@@ -12,6 +12,7 @@
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
 #include "game/save_calls.h"
+#include "game/trace.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 
@@ -52,7 +53,7 @@ Admob* Admob::Instance() {
 
 // ---- Start-up ---------------------------------------------------------------------------------------
 
-std::string Admob::AdUnit(int which) const {
+std::string Admob::AdUnit(int which) {
   const BuildSettings* settings = BuildSettingsModule::Of(engine());
   if (!settings) return {};
   auto pick = [which](const AdUnitIds& ids) {
@@ -62,7 +63,9 @@ std::string Admob::AdUnit(int which) const {
   std::string unit = pick(settings->adUnits);
   if (unit.empty()) {
     // A build without its production units can only show test ads.
-    engine().log().Info("No production ad unit in the build settings: test ads are shown");
+    if (!toldTestUnits_)
+      engine().log().Info("No production ad unit in the build settings: test ads are shown");
+    toldTestUnits_ = true;
     unit = pick(settings->testAdUnits);
   }
   return unit;
@@ -245,6 +248,7 @@ Routine Admob::ShowVideoRewardAd() {
   while (true) {
     if (videoRewardAd && videoRewardAd->IsLoaded()) {
       videoRewardAd->Show();
+      Trace::Event("ad", {{"kind", std::string("rewarded")}});
       SetCamera(mainCamera.Get(), false);
       co_return;
     }
@@ -295,6 +299,10 @@ void Admob::OnVideoRewardAdRewarded() {
 }
 
 void Admob::OnVideoRewardAdClosed() {
+  Trace::Event("ad", {{"kind", std::string("rewarded")},
+                      {"closed", true},
+                      {"earned", rewardedSucess},
+                      {"path", rewardPath}});
   reverseUi = false;
   if (rewardedSucess) {
     rewardedUiActive = true;
@@ -412,7 +420,10 @@ Routine Admob::ShowScreenAd(int type) {
     }
     co_await NextFrame{};
   }
-  if (screenAd && screenAd->IsLoaded()) screenAd->Show();
+  if (screenAd && screenAd->IsLoaded()) {
+    screenAd->Show();
+    Trace::Event("ad", {{"kind", std::string("interstitial")}, {"type", type}});
+  }
   GameManager& g = GameManager::Instance();
   if (type == 1) {
     if (uiManager && uiManager->gameOverUi) uiManager->gameOverUi->SetActive(false);
@@ -425,6 +436,7 @@ Routine Admob::ShowScreenAd(int type) {
 }
 
 void Admob::OnScreenAdClosed() {
+  Trace::Event("ad", {{"kind", std::string("interstitial")}, {"closed", true}});
   if (screenAd) {
     screenAd->OnAdLoaded.Unsubscribe(screenLoadedSub_);
     screenAd->OnAdClosed.Unsubscribe(screenClosedSub_);

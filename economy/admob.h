@@ -105,11 +105,12 @@ class Admob : public Component {
   void Uncover();
   // The ad for three more tickets was not earned: the ticket event ends as if closed.
   void TicketEventAdMissed();
-  std::string AdUnit(int which) const;  // 0 banner, 1 interstitial, 2 rewarded video
+  std::string AdUnit(int which);  // 0 banner, 1 interstitial, 2 rewarded video
 
   int rewardedSub_ = 0, closedSub_ = 0;
   int screenLoadedSub_ = 0, screenClosedSub_ = 0;
   bool started_ = false;
+  bool toldTestUnits_ = false;
   // A rewarded request gave up waiting for its ad: uncover in the next frame step.
   bool rewardedGaveUp_ = false;
 };
