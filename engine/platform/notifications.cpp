@@ -203,13 +203,14 @@ void SimulatedNotificationService::RegisterNotificationChannel(const Notificatio
     log_.Warning("A notification channel needs an identifier; not registered");
     return;
   }
-  bool found = false;
   for (NotificationChannel& c : channels_)
     if (c.id == channel.id) {
+      if (c == channel) return;  // registered as it is at every start: nothing to write
       c = channel;
-      found = true;
+      Save();
+      return;
     }
-  if (!found) channels_.push_back(channel);
+  channels_.push_back(channel);
   Save();
 }
 
@@ -326,7 +327,7 @@ void SimulatedNotificationService::DeliverDue() {
     changed = true;
     const bool repeats = MoveOn(*it, now);
     log_.Info("Notification " + std::to_string(it->id) + " shown: \"" + it->notification.title + "\" on " +
-              it->channel + (repeats ? ", next at " + FormatStamp(it->notification.fireTime) : ""));
+              it->channel + (repeats ? ", next at " + FormatFireTime(it->notification.fireTime) : ""));
     if (repeats)
       ++it;
     else

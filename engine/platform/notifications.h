@@ -145,6 +145,8 @@ class NotificationService : public Module {
   static NotificationService& Of(Engine& engine);
   // The installed service, or nullptr; installs nothing.
   static NotificationService* Installed(Engine& engine);
+
+  // Writes the lines posted by the service's thread.
   void BeginFrame(Engine& engine) override;
 
  protected:
