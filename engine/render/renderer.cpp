@@ -58,7 +58,9 @@ struct GpuState {
   int maxSamples = 1;
   bool software = false;
   std::map<const Mesh*, GpuMesh> meshes;
-  std::map<std::string, std::weak_ptr<Texture>> textureCache;
+  // Pictures stay loaded for the renderer's life: a queued quad holds only a plain pointer to its
+  // picture, and the game's pictures are few and small.
+  std::map<std::string, std::shared_ptr<Texture>> textureCache;
   std::map<std::string, bool> missingTextures;
   std::vector<Vertex2D> batch;
   GLuint batchTexture = 0;
@@ -609,7 +611,7 @@ std::shared_ptr<Texture> Renderer::CreateTexture(const ImageRgba& image, bool sm
 
 std::shared_ptr<Texture> Renderer::LoadTexture(Engine& engine, const std::string& path) {
   GpuState& g = *gpu_;
-  if (auto cached = g.textureCache[path].lock()) return cached;
+  if (auto it = g.textureCache.find(path); it != g.textureCache.end()) return it->second;
   if (g.missingTextures.count(path)) return nullptr;
   std::filesystem::path file = engine.resources().root() / (path + ".png");
   if (path.find("..") != std::string::npos) {

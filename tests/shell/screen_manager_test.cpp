@@ -310,6 +310,9 @@ TEST(ScreenShops, ClosingGivesTheLastPickedSlotsTheirPlainFrame) {
     return Ref<Object>(&s);
   };
   shop.slotFrame = {"Sprites/Plain", "Sprites/Picked"};
+  // The scene's shop grids are already built; this test looks at three slots of its own.
+  shop.uniqueBallMakeItem.clear();
+  shop.dominoMakeItem.clear();
   for (int k = 0; k < 3; ++k) shop.uniqueBallMakeItem.push_back(slot("Unique" + std::to_string(k)));
   for (int k = 0; k < 3; ++k) shop.dominoMakeItem.push_back(slot("Domino" + std::to_string(k)));
   shop.tempballindex = GameManager::commonBallCount + 2;  // the third unique ball
