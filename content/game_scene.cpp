@@ -20,6 +20,7 @@
 #include "game/resolution_controller.h"
 #include "playfield/fence.h"
 #include "playfield/fence_light.h"
+#include "shell/mobile_noti_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 
@@ -278,6 +279,11 @@ void BuildGameScene(Engine& e) {
   sound.SetEditorFields(clips);
   sound.musicEnable = true;
   sound.soundEnable = true;
+
+  // The daily reminder: scheduled anew each time the scene starts.
+  Object& notificationObject = e.CreateObject("MobileNotiManager");
+  notificationObject.AddComponent<MobileNotiManagerAND>();
+  notificationObject.AddComponent<MobileNotiManagerIOS>();
   (void)camera;
 }
 
