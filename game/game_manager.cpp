@@ -174,8 +174,13 @@ void GameManager::PlayerSetting() {
 
 void GameManager::ActiveObjectOff() {
   Engine& e = engine();
+  // Out of the physics world at once: the next field may be built in this same frame, and a new
+  // domino standing where an old one lies must not be struck by it.
   for (auto& domino : dominoObject)
-    if (domino) e.Destroy(domino.Get());
+    if (domino) {
+      domino->SetActive(false);
+      e.Destroy(domino.Get());
+    }
   dominoObject.clear();
   // The other level objects take no further part once switched off; they go too, so that a long
   // session does not pile up switched-off objects.

@@ -378,3 +378,36 @@ TEST(FlowPlay, AShotIntoTheNearFenceLosesAShippedLevel) {
 
 }  // namespace
 }  // namespace cf
+
+namespace cf {
+namespace {
+
+using namespace play_test;
+
+// The field of the next level is built while the last one's dominos are still going; none of the
+// new dominos may count before the player shoots.
+TEST(FlowPlay, TheNextLevelWaitsForItsShot) {
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "next level" : "replay");
+    PlayWorld w;
+    // The same file twice: the new dominos stand where the fallen ones lie.
+    w.CopyLevel(1, ShippedLevel(1));
+    w.CopyLevel(2, ShippedLevel(1));
+    w.Start();
+    w.Shot(0, -400);
+    w.PlayOut();
+    ASSERT_EQ(w.game().saveLevel, 2);
+    w.Seconds(0.5);
+    if (pass == 0)
+      w.game().GoNextLevel();
+    else
+      w.game().GoRePlay(0);
+    w.Seconds(4);
+    EXPECT_EQ(w.game().playCompleteCount, 0);
+    EXPECT_FALSE(w.game().gameCompleteChk);
+    EXPECT_EQ(w.game().saveLevel, 2);
+  }
+}
+
+}  // namespace
+}  // namespace cf
