@@ -39,6 +39,16 @@ FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string data
     ws.visible = !options_.headless;
     ws.vsync = !options_.headless;
     window_ = Window::Create(ws, log);
+    // With a display there, SDL quietly picks its offscreen driver when the connection fails for a
+    // moment (seen on a busy X server); a player wants the window, so try again briefly.
+    for (int attempt = 0; !offscreen && window_ && window_->offscreen() && attempt < 3; ++attempt) {
+      window_.reset();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_Delay(250);
+      window_ = Window::Create(ws, log);
+    }
+    if (!offscreen && window_ && window_->offscreen())
+      log.Warning("window: the display could not be reached, drawing offscreen instead");
     if (!window_ && !offscreen) {
       log.Warning("window: no display could be opened, drawing offscreen instead");
       SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -18,8 +18,15 @@ class RenderWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
-    unsetenv("SDL_VIDEODRIVER");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // The X driver by name: left to choose, SDL falls back to another driver when a connection to
+    // the X server fails for a moment (seen on a loaded machine); a short retry rides that out.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    int status = -1;
+    for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
+      if (attempt > 0) SDL_Delay(200);
+      status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    ASSERT_EQ(status, 0) << SDL_GetError();
     WindowSettings ws;
     ws.vsync = false;
     window = Window::Create(ws, log);
