@@ -1,7 +1,8 @@
 // chainfall-shop-pictures: draws the pictures of the shop and the daily bonus calendar from the
 // looks of the balls and domino designs, into <folder>/Shop and <folder>/Bonus (the game reads them
 // from resources/Sprites). Each ball and design gets a colour picture (owned) and a grey one (not
-// owned); the item frames, the price and ad icons and the calendar's covers and icons are drawn too.
+// owned); the item frames, the price and ad icons, the calendar's covers and icons, and the dia
+// and ticket pictures of the top bar are drawn too.
 //
 //   chainfall-shop-pictures resources/Sprites
 #include <algorithm>
@@ -134,6 +135,27 @@ Canvas Diamond(Color colour) {
   return c;
 }
 
+// A ticket: a wide rounded card with a notch in each side; a held one is filled gold, a place
+// without a ticket is only its outline.
+Canvas Ticket(bool held) {
+  Canvas c(128, 96);
+  auto card = [](float x, float y) {
+    const float body = Box(x, y, 64, 48, 58, 38, 10);
+    const float notches = std::min(Circle(x, y, 6, 48, 12), Circle(x, y, 122, 48, 12));
+    return std::max(body, -notches);
+  };
+  const Color gold{1, 0.78f, 0.2f, 1}, line{0.75f, 0.62f, 0.3f, 1};
+  if (held) {
+    c.Fill(card, [&](float, float y) { return Scaled(gold, y < 48 ? 1.08f : 0.92f); });
+    c.Fill([&](float x, float y) { return std::abs(x - 88) < 2 && std::abs(y - 48) < 30 ? -1.0f : 1.0f; },
+           [&](float, float) { return Scaled(gold, 0.7f); });
+  } else {
+    c.Fill([&](float x, float y) { return std::max(card(x, y), -(card(x, y) + 5)); },
+           [&](float, float) { return line; });
+  }
+  return c;
+}
+
 // A play sign in a rounded square: unlocked by watching an ad.
 Canvas AdFree() {
   Canvas c;
@@ -232,5 +254,9 @@ int main(int argc, char** argv) {
   ok &=
       Save(Cover(Color{0.55f, 0.55f, 0.6f, 1}, Color{0.7f, 0.7f, 0.75f, 1}), root / "Bonus" / "Claimed.png");
   ok &= Save(Cover(Color{0.95f, 0.6f, 0.15f, 1}, Color{1, 0.9f, 0.4f, 1}), root / "Bonus" / "Today.png");
+  // The pictures of the top bar, the reward panel and the ticket board.
+  ok &= Save(Diamond(Color{0.35f, 0.9f, 1, 1}), root / "Dia.png");
+  ok &= Save(Ticket(true), root / "TicketFull.png");
+  ok &= Save(Ticket(false), root / "TicketEmpty.png");
   return ok ? 0 : 1;
 }
