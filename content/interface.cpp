@@ -262,7 +262,8 @@ Interface BuildInterface(Engine& e) {
 
   // Lobby: shown between levels.
   Object& lobby = ScreenObject(e, "LobbyUi", canvas, true);
-  Label(e, "Hint", &lobby, {0.5f, 0.3f}, {0, 0}, {900, 100}, "DRAG TO AIM, RELEASE TO SHOOT", 44);
+  // Narrow enough to wrap between the side buttons.
+  Label(e, "Hint", &lobby, {0.5f, 0.3f}, {0, 0}, {620, 120}, "DRAG TO AIM, RELEASE TO SHOOT", 44);
   MakeButton(e, "BallShopButton", &lobby, {0.5f, 0}, {-430, 850}, {180, 180}, "BALL", [ui] {
     if (ui) ui->BallShopOpen();
   });
@@ -337,7 +338,7 @@ Interface BuildInterface(Engine& e) {
 
   // A panel shown with the lobby only.
   Object& remainder = ScreenObject(e, "RemainderUi", canvas, true);
-  Label(e, "Tip", &remainder, {0.5f, 0.2f}, {0, 0}, {900, 90}, "KNOCK DOWN EVERY DOMINO", 40);
+  Label(e, "Tip", &remainder, {0.5f, 0.11f}, {0, 0}, {900, 90}, "KNOCK DOWN EVERY DOMINO", 40);  // below the ball
 
   // The game screen: its child 0 restarts the play.
   Object& gameUi = FrameScreen(e, "GameUi", canvas, false);
