@@ -113,15 +113,15 @@ void BuildDomino(Object& root, int n, MeshCache& meshes) {
 // ---- Obstacles ----------------------------------------------------------------------------------
 
 enum class Shape { Box, Cylinder };
-struct ObstacleSpec {
+struct ObstacleKind {
   const char* name;
   Shape shape;
   Vec3 size;  // box: the size; cylinder: (diameter, height, diameter)
   Color colour;
 };
 
-const std::array<ObstacleSpec, 7>& ObstacleSpecs() {
-  static const std::array<ObstacleSpec, 7> specs{{
+const std::array<ObstacleKind, 7>& ObstacleKinds() {
+  static const std::array<ObstacleKind, 7> kinds{{
       {"Bar_Short", Shape::Box, {2.0f, 0.6f, 0.3f}, {0.55f, 0.58f, 0.66f, 1}},
       {"Bar_Long", Shape::Box, {4.0f, 0.6f, 0.3f}, {0.50f, 0.53f, 0.62f, 1}},
       {"Block_Small", Shape::Box, {0.8f, 0.8f, 0.8f}, {0.62f, 0.52f, 0.66f, 1}},
@@ -130,30 +130,30 @@ const std::array<ObstacleSpec, 7>& ObstacleSpecs() {
       {"Cylinder_Large", Shape::Cylinder, {1.4f, 0.8f, 1.4f}, {0.44f, 0.58f, 0.60f, 1}},
       {"Wall_Wide", Shape::Box, {6.0f, 0.8f, 0.4f}, {0.46f, 0.48f, 0.56f, 1}},
   }};
-  return specs;
+  return kinds;
 }
 
-void BuildObstacle(Object& root, const ObstacleSpec& spec, MeshCache& meshes) {
+void BuildObstacle(Object& root, const ObstacleKind& kind, MeshCache& meshes) {
   root.tag = tags::kObstacle;
   root.layer = root.engine().layers().NameToLayer("Obstacle");
   std::shared_ptr<Mesh> mesh, shell;
   const Vec3 grow(0.08f);
-  if (spec.shape == Shape::Box) {
+  if (kind.shape == Shape::Box) {
     auto& box = root.AddComponent<BoxCollider>();
-    box.size = spec.size;
-    mesh = meshes.RoundedBox(spec.size, 0.05f);
-    shell = meshes.RoundedBox(spec.size + grow, 0.08f);
+    box.size = kind.size;
+    mesh = meshes.RoundedBox(kind.size, 0.05f);
+    shell = meshes.RoundedBox(kind.size + grow, 0.08f);
   } else {
     auto& cylinder = root.AddComponent<CylinderCollider>();
-    cylinder.radius = spec.size.x / 2;
-    cylinder.height = spec.size.y;
-    mesh = meshes.Cylinder(spec.size.x / 2, spec.size.y);
-    shell = meshes.Cylinder(spec.size.x / 2 + grow.x / 2, spec.size.y + grow.y);
+    cylinder.radius = kind.size.x / 2;
+    cylinder.height = kind.size.y;
+    mesh = meshes.Cylinder(kind.size.x / 2, kind.size.y);
+    shell = meshes.Cylinder(kind.size.x / 2 + grow.x / 2, kind.size.y + grow.y);
   }
   root.GetComponent<Collider>()->material.bounciness = 0.2f;
   // Child 0 the model; child 1 the hit effect, a glowing shell shown until the first domino falls.
   Material body;
-  body.color = spec.colour;
+  body.color = kind.colour;
   body.smoothness = 0.5f;
   Part(root, "Model", mesh, body);
   Color glow{0.35f, 0.85f, 1.0f, 0.35f};
@@ -221,7 +221,7 @@ void BuildPickup(Object& root, const char* tag, std::shared_ptr<Mesh> mesh, Mate
 const std::vector<std::string>& ObstacleNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (auto& s : ObstacleSpecs()) out.push_back(s.name);
+    for (auto& s : ObstacleKinds()) out.push_back(s.name);
     return out;
   }();
   return names;
@@ -246,11 +246,11 @@ void RegisterTemplates(Engine& engine) {
     res.RegisterTemplate(path,
                          Template{name, true, [n, meshes](Object& root) { BuildDomino(root, n, *meshes); }});
   }
-  for (const ObstacleSpec& spec : ObstacleSpecs()) {
-    const ObstacleSpec* s = &spec;
+  for (const ObstacleKind& kind : ObstacleKinds()) {
+    const ObstacleKind* s = &kind;
     res.RegisterTemplate(
-        std::string("Obstacle/") + spec.name,
-        Template{spec.name, true, [s, meshes](Object& root) { BuildObstacle(root, *s, *meshes); }});
+        std::string("Obstacle/") + kind.name,
+        Template{kind.name, true, [s, meshes](Object& root) { BuildObstacle(root, *s, *meshes); }});
   }
   for (int n = 0; n < kCommonBallCount; ++n) {
     const BallLook* look = &CommonBallLooks()[n];

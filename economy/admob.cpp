@@ -28,8 +28,7 @@ constexpr int kTicketKind = 10;
 constexpr int kFullTickets = 2;
 
 void PlaySound(int effect) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
+  SoundManager::PlayEffectIfSoundOn(effect);
 }
 
 void SetCamera(Object* holder, bool on) {

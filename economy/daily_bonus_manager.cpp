@@ -24,8 +24,7 @@ constexpr int kCalendarDays = 20;
 constexpr int kBallFallbackDia = 1500;
 
 void PlayButtonSound() {
-  if (SoundManager* sound = SoundManager::Instance.Get(); sound && sound->soundEnable)
-    sound->PlayDominoEffectSound(kButtonSound);
+  SoundManager::PlayEffectIfSoundOn(kButtonSound);
 }
 
 void Show(Object* o, bool on) {

@@ -39,8 +39,7 @@ bool Holds(const std::vector<int>& list, int value) {
 }
 
 void PlayButtonSound() {
-  if (SoundManager* sound = SoundManager::Instance.Get(); sound && sound->soundEnable)
-    sound->PlayDominoEffectSound(kButtonSound);
+  SoundManager::PlayEffectIfSoundOn(kButtonSound);
 }
 
 Object* Item(const std::vector<Ref<Object>>& items, int k) {

@@ -31,8 +31,7 @@ constexpr int kManyBallsLeft = 8;
 constexpr int kRatePromptBoards = 2;
 
 void PlaySound(int effect) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
+  SoundManager::PlayEffectIfSoundOn(effect);
 }
 
 void SetCamera(Object* holder, bool on) {

@@ -32,8 +32,7 @@ constexpr int kRatePromptCount = 3;
 constexpr int kFullTickets = 2;
 
 void PlaySound(int effect) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
+  SoundManager::PlayEffectIfSoundOn(effect);
 }
 
 // The full-screen ad between levels: type 1 after a replay, 2 after a next-level press.

@@ -2,7 +2,9 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/vibration.h"
@@ -10,8 +12,13 @@
 namespace cf::playfield {
 
 void PlayEffect(int effect) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(effect);
+  SoundManager::PlayEffectIfSoundOn(effect);
+}
+
+void TakePickup(Object& pickup) {
+  if (Object* model = pickup.GetChild(0)) model->SetActive(false);
+  if (auto* box = pickup.GetComponent<BoxCollider>()) box->SetEnabled(false);
+  if (auto* particles = pickup.GetComponent<ParticleSystem>()) particles->Play();
 }
 
 void HitFeedback() {

@@ -1,24 +1,11 @@
 #include "playfield/ticket_control.h"
 
 #include "engine/core/engine.h"
-#include "engine/physics/collider.h"
-#include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
 #include "playfield/feedback.h"
 
 namespace cf {
-
-namespace {
-
-// What every pickup does when taken: model hidden, trigger off, particles.
-void Take(Object& pickup) {
-  if (Object* model = pickup.GetChild(0)) model->SetActive(false);
-  if (auto* box = pickup.GetComponent<BoxCollider>()) box->SetEnabled(false);
-  if (auto* particles = pickup.GetComponent<ParticleSystem>()) particles->Play();
-}
-
-}  // namespace
 
 TicketControl::TicketControl() {
   RegisterAction("ObjectOff", [this] { ObjectOff(); });
@@ -30,7 +17,7 @@ void TicketControl::ObjectOff() {
 
 void TicketControl::OnTriggerEnter(Collider&) {
   playfield::PlayEffect(10);
-  Take(object());
+  playfield::TakePickup(object());
   GameManager& gm = GameManager::Instance();
   // The icon row has three places: a ticket found while three are held is taken but not counted.
   if (gm.userTicket < kMostTickets) {

@@ -104,6 +104,11 @@ const std::shared_ptr<AudioClip>* SoundManager::EffectClip(int type) const {
   }
 }
 
+void SoundManager::PlayEffectIfSoundOn(int type) {
+  if (SoundManager* sound = Instance.Get())
+    if (sound->soundEnable) sound->PlayDominoEffectSound(type);
+}
+
 void SoundManager::PlayDominoEffectSound(int type) {
   if (!soundPlayer) return;
   soundPlayer->mute = false;

@@ -20,6 +20,9 @@ struct AudioClip;
 class SoundManager : public Component {
  public:
   static Ref<SoundManager> Instance;
+  // Effect `type` of the sound controller, when there is one and the sound setting is on: the
+  // test every caller makes before an effect.
+  static void PlayEffectIfSoundOn(int type);
   Ref<AudioSource> musicPlayer;
 
   // What the scene gives the sound controller: the effects player, the music clip and the clips

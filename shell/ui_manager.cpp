@@ -72,8 +72,7 @@ void PlainFrame(const std::vector<Ref<Object>>& slots, int index, const std::vec
 // ---- Effects -------------------------------------------------------------------------------------
 
 void UiManager::PlayEffect(int type) {
-  if (SoundManager* sound = SoundManager::Instance.Get())
-    if (sound->soundEnable) sound->PlayDominoEffectSound(type);
+  SoundManager::PlayEffectIfSoundOn(type);
 }
 
 void UiManager::PlayButtonSound() {
