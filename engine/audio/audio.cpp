@@ -26,19 +26,19 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return nullptr;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return nullptr;
   SDL_FreeWAV(buffer);
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
-  clip->frequency = spec.freq;
-  clip->channels = spec.channels;
-  int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  clip->frequency = wavFormat.freq;
+  clip->channels = wavFormat.channels;
+  int bytesPerFrame = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
   clip->length =
-      spec.freq > 0 && bytesPerFrame > 0 ? float(length) / float(bytesPerFrame) / float(spec.freq) : 0;
+      wavFormat.freq > 0 && bytesPerFrame > 0 ? float(length) / float(bytesPerFrame) / float(wavFormat.freq) : 0;
   clip->wav = std::move(bytes);
   return clip;
 }

@@ -66,12 +66,12 @@ void main() {
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(uToLight + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0, ndl);
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0, ndl);
   // The glow material's surface pattern: a soft inner panel, brighter towards the middle of each face.
   vec2 c = abs(vUv - 0.5) * 2.0;
   float panel = 1.0 - smoothstep(0.55, 0.95, max(c.x, c.y));
   vec3 emission = uEmission + uPatternGlow * (0.4 + 0.6 * panel);
-  vec3 lit = uColor.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * spec * shadow;
+  vec3 lit = uColor.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * specular * shadow;
   oColor = vec4(lit + emission * 0.3, uColor.a);
   oGlow = vec4(emission, 1.0);
 }
