@@ -25,6 +25,15 @@ std::atomic<uint64_t> nextSerial{1};
 // they jitter.
 constexpr float kTouchDistance = 0.001f;
 
+// A body at rest sleeps the way bodies do on a phone's physics engine: slower than 0.1 m/s and
+// 0.1 rad/s for 0.4 s, it drops out of the simulation until something awake touches it, code moves
+// or pushes it, or its gravity or constraints change. A standing row of dominos then costs nothing
+// until the chain reaches it. (Bullet's own defaults, 0.8 m/s and 1 rad/s for 2 s, keep a level's
+// standing dominos awake through most of a play.)
+constexpr btScalar kSleepSpeed = 0.1f;
+constexpr btScalar kSleepTurnSpeed = 0.1f;
+constexpr btScalar kSleepAfter = 0.4f;
+
 btVector3 ToBt(const Vec3& v) {
   return btVector3(v.x, v.y, v.z);
 }
@@ -322,6 +331,7 @@ struct PhysicsWorld::Impl {
       body.updateInertiaTensor();
       body.forceActivationState(ACTIVE_TAG);
       body.setDeactivationTime(0);
+      body.setSleepingThresholds(kSleepSpeed, kSleepTurnSpeed);
     } else {
       body.setMassProps(0, btVector3(0, 0, 0));
       body.setLinearVelocity(btVector3(0, 0, 0));
@@ -431,7 +441,24 @@ struct PhysicsWorld::Impl {
       }
       if (b.rb->body_ == &b) b.rb->body_ = nullptr;
     }
-    if (world) world->removeRigidBody(b.body.get());
+    if (world) {
+      WakeTouching(b.body.get());
+      world->removeRigidBody(b.body.get());
+    }
+  }
+
+  // Bodies that touched one leaving the world wake up, so none is left asleep on air.
+  void WakeTouching(const btCollisionObject* gone) {
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* other = m->getBody0() == gone   ? m->getBody1()
+                                       : m->getBody1() == gone ? m->getBody0()
+                                                               : nullptr;
+      // Static and kinematic bodies ignore a plain activate().
+      if (other) const_cast<btCollisionObject*>(other)->activate();
+    }
   }
 
   void DetachAll(const Collider* c) {
@@ -469,6 +496,7 @@ struct PhysicsWorld::Impl {
       b.angularDrag = rb.angularDrag;
     }
     if (rb.useGravity != b.useGravity) {
+      if (rb.useGravity) body.activate(true);
       body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
       body.setFlags(rb.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                   : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -476,6 +504,7 @@ struct PhysicsWorld::Impl {
     }
     if (rb.constraints_ != b.constraints) {
       uint32_t c = rb.constraints_;
+      if (b.constraints != 0xffffffffu && (b.constraints & ~c)) body.activate(true);  // an axis let go
       body.setLinearFactor(btVector3(c & Rigidbody::FreezePositionX ? 0 : 1,
                                      c & Rigidbody::FreezePositionY ? 0 : 1,
                                      c & Rigidbody::FreezePositionZ ? 0 : 1));
@@ -558,6 +587,7 @@ struct PhysicsWorld::Impl {
       rb->velocity_ = FromBt(old.body->getLinearVelocity());
       rb->angularVelocity_ = FromBt(old.body->getAngularVelocity());
     }
+    WakeTouching(old.body.get());
     world->removeRigidBody(old.body.get());
     bodies[i] = Build(owner, rb, trigger, cs);
     if (wasKinematic && !rb) bodies[i]->kinematic = true, ReAdd(*bodies[i]);
@@ -828,6 +858,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
+  gDeactivationTime = kSleepAfter;  // process-wide in Bullet, like the combine callbacks
   impl_->engine = Engine::Current();
   impl_->MakeWorld();
 }
@@ -849,7 +880,10 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
   impl_->gravity = gravity;
   if (impl_->world) impl_->world->setGravity(ToBt(gravity));
   for (auto& b : impl_->bodies)
-    if (!b->stale && b->dynamic && b->rb->useGravity) b->body->setGravity(ToBt(gravity));
+    if (!b->stale && b->dynamic && b->rb->useGravity) {
+      b->body->setGravity(ToBt(gravity));
+      b->body->activate(true);
+    }
 }
 
 int PhysicsWorld::objectCount() const {

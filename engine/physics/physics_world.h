@@ -9,6 +9,10 @@
 // an object's layer may change at any time; a change of the table itself applies to pairs of bodies
 // that meet after it (set the table up before building the scene).
 //
+// A dynamic body at rest (slower than 0.1 m/s and 0.1 rad/s for 0.4 s) sleeps: it is neither moved
+// nor tested until something awake touches it, code moves or pushes it, its gravity is switched on,
+// an axis of it is let go, or what it rests on leaves the world.
+//
 // Touching materials combine by the average of their friction and of their bounciness (Bullet's
 // combine callbacks are process-wide; every world sets the same ones).
 #include <cstdint>

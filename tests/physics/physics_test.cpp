@@ -336,6 +336,53 @@ TEST_F(PhysicsTest, ObstaclesMovedByCodePushDynamicBodies) {
   }
 }
 
+// A body at rest sleeps after 0.4 s; whatever could set it moving again wakes it.
+TEST_F(PhysicsTest, RestingBodiesSleepAndWakeWhenDisturbed) {
+  enum Disturbance { kHitByABall, kGravityOn, kAxisLetGo, kSupportDestroyed };
+  for (Disturbance d : {kHitByABall, kGravityOn, kAxisLetGo, kSupportDestroyed}) {
+    SCOPED_TRACE(d);
+    engine = std::make_unique<Engine>();
+    world = &engine->AddModule<PhysicsWorld>();
+    Floor();
+    // Resting on a shelf 2 m up (a collider without a rigidbody), or hovering with its fall held.
+    Object& shelf = Box("Shelf", Vec3(0, 1.5f, 0), Vec3(2, 1, 2), false);
+    Object& box = Box("Box", Vec3(0, 2.5f, 0), Vec3(1), true);
+    auto* rb = box.GetComponent<Rigidbody>();
+    if (d == kGravityOn || d == kAxisLetGo) {
+      engine->Destroy(&shelf);
+      rb->useGravity = d != kGravityOn;
+      if (d == kAxisLetGo) rb->SetConstraints(Rigidbody::FreezePositionY);
+    }
+    Steps(10);
+    EXPECT_FALSE(rb->isSleeping()) << "not yet: 0.2 s of rest";
+    Steps(15);
+    ASSERT_TRUE(rb->isSleeping());
+    switch (d) {
+      case kHitByABall: {
+        Object& ball = Ball(Vec3(-3, 2.5f, 0), 0.3f, false);
+        Steps(1);
+        ball.GetComponent<Rigidbody>()->SetVelocity(Vec3(6, 0, 0));
+        break;
+      }
+      case kGravityOn:
+        rb->useGravity = true;
+        break;
+      case kAxisLetGo:
+        rb->SetConstraints(0);
+        break;
+      case kSupportDestroyed:
+        engine->Destroy(&shelf);
+        break;
+    }
+    Steps(50);
+    EXPECT_FALSE(rb->isSleeping());
+    if (d == kHitByABall)
+      EXPECT_GT(box.transform().position().x, 0.5f);
+    else
+      EXPECT_LT(box.transform().position().y, 1.0f) << "fell to the floor";
+  }
+}
+
 TEST_F(PhysicsTest, TeleportingADynamicBodyMovesIt) {
   Object& ball = Ball(Vec3(0, 5, 0), 0.5f, false);
   Steps(2);
