@@ -31,6 +31,7 @@
 #include "playfield/domino_control.h"
 #include "tools/layouts.h"
 #include "tools/pickup_check.h"
+#include "tools/standing_check.h"
 
 namespace cf {
 namespace {
@@ -138,6 +139,11 @@ int Check(const ToolOptions& o) {
     }
   // Dia and tickets off the field, or in a domino or an obstacle as the level stands.
   for (auto& fault : PickupPlacementFaults(*engine)) {
+    std::cout << "  fault: " << fault << "\n";
+    ++faults;
+  }
+  // Dominos that do not stand still while the level waits for its shot (this plays the level on).
+  for (auto& fault : DominosDisturbedBeforeTheShot(*engine)) {
     std::cout << "  fault: " << fault << "\n";
     ++faults;
   }

@@ -1,12 +1,13 @@
-// The placement check of dia and tickets: what it finds on levels built as the game builds them,
-// and that a pickup it calls clear of the dominos stays untaken before the shot while one it finds
-// touching a domino is taken by it.
+// The checks of the level tool on levels built as the game builds them: the placement of dia and
+// tickets (a pickup it calls clear of the dominos stays untaken before the shot, one it finds
+// touching a domino is taken by it), and dominos that do not stand still while the level waits.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "tests/game/game_world.h"
 #include "tools/pickup_check.h"
+#include "tools/standing_check.h"
 
 namespace cf {
 namespace {
@@ -93,6 +94,61 @@ TEST(LevelCheck, ADiaFoundTouchingADominoIsTakenBeforeTheShot) {
     EXPECT_EQ(world.game().gameDiaCount > 0, p.fault);
   }
 }
+
+struct StandingCase {
+  const char* what;
+  MapData domino;
+  const char* fault;  // the domino's place as the fault line names it, or nullptr for none
+};
+
+// A Block_Small sliding from x = 2 to x = 0.5 and back at z = 3 sweeps x from 0.1 to 2.4.
+MapData SlidingBlock() {
+  MapData block = Obstacle("Block_Small", {2, 0.9f, 3});
+  block.moveType = true;
+  block.target = Vec3(-1.5f, 0, 0);
+  block.speed = 1;
+  block.stopTime = 0.3f;
+  return block;
+}
+
+class LevelCheckStanding : public ::testing::TestWithParam<StandingCase> {};
+
+TEST_P(LevelCheckStanding, FindsDominosThatMoveBeforeTheShot) {
+  const StandingCase& c = GetParam();
+  GameWorld world(false);
+  world.WriteLevel(1, {Domino({-2, 1.1f, -4}), c.domino, SlidingBlock()});
+  world.Start();
+  const auto faults = DominosDisturbedBeforeTheShot(*world.engine);
+  if (!c.fault) {
+    EXPECT_TRUE(faults.empty()) << faults[0];
+    return;
+  }
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find(std::string("at ") + c.fault + ": moves before the shot"), std::string::npos)
+      << faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dominos, LevelCheckStanding,
+    ::testing::Values(StandingCase{"beside the block's path", Domino({1, 1.1f, 4}), nullptr},
+                      StandingCase{"in the block's path", Domino({0.5f, 1.1f, 3}), "(0.5, 1.1, 3)"},
+                      StandingCase{"just past the end of the block's path",
+                                   TurnedDomino({-0.05f, 1.1f, 3}, 90), nullptr},
+                      StandingCase{"in the air", Domino({0, 2.5f, -2}), "(0, 2.5, -2)"},
+                      StandingCase{"leaning",
+                                   [] {
+                                     MapData d = Domino({0, 1.08f, -2});
+                                     d.Rot = Quat(std::cos(glm::radians(10.0f)),
+                                                  std::sin(glm::radians(10.0f)), 0, 0);
+                                     return d;
+                                   }(),
+                                   "(0, 1.08, -2)"}),
+    [](const ::testing::TestParamInfo<StandingCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
 
 }  // namespace
 }  // namespace cf
