@@ -273,6 +273,8 @@ struct PhysicsWorld::Impl {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->setGravity(ToBt(gravity));
+    // Only bodies that move need new bounds each step; the ones code moves get theirs at the move.
+    world->setForceUpdateAllAabbs(false);
     filter = std::make_unique<LayerFilter>(&engine);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
   }
