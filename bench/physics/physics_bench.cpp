@@ -82,6 +82,7 @@ struct RawScene {
     info.m_linearDamping = 0;
     info.m_angularDamping = btScalar(1.0 - std::pow(1.0 + 0.05 * kStep, -1.0 / kStep));
     bodies.push_back(std::make_unique<btRigidBody>(info));
+    bodies.back()->setSleepingThresholds(0.1f, 0.1f);
     world.addRigidBody(bodies.back().get());
     return bodies.back().get();
   }
@@ -90,6 +91,9 @@ struct RawScene {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     world.setGravity(btVector3(0, -9.81f, 0));
+    // The engine's settings: bodies at rest sleep after 0.4 s, only moving bodies get new bounds.
+    gDeactivationTime = 0.4f;
+    world.setForceUpdateAllAabbs(false);
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 10)));
     Add(shapes.back().get(), 0, btVector3(0, -0.5f, 0));
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.05f, 0.5f, 0.25f)));
