@@ -363,6 +363,21 @@ TEST(FlowPlay, ShippedLevelsCompleteWithTheirKnownShots) {
   }
 }
 
+// A player who aims for a while shoots into a field that has gone to sleep: the ball and the
+// dominos wake when the shot reaches them.
+TEST(FlowPlay, AShotIntoAFieldAtRestStillCompletes) {
+  PlayWorld w;
+  w.CopyLevel(1, ShippedLevel(1));
+  w.Start();
+  w.Seconds(3);
+  ASSERT_TRUE(w.body()->isSleeping());
+  for (auto& d : w.game().dominoObject) ASSERT_TRUE(d->GetComponent<Rigidbody>()->isSleeping());
+  w.Shot(0, -400);
+  w.PlayOut();
+  EXPECT_EQ(w.game().playCompleteCount, static_cast<int>(w.game().dominoObject.size()));
+  EXPECT_EQ(w.game().saveLevel, 2);
+}
+
 TEST(FlowPlay, AShotIntoTheNearFenceLosesAShippedLevel) {
   PlayWorld w;
   w.CopyLevel(1, ShippedLevel(1));
