@@ -71,10 +71,8 @@ void ShotReplay::LateFrame(Engine& engine) {
   } else if (!launched_ && releasedAt_ >= 0 && now - releasedAt_ > kNoLaunchWait) {
     ended = Outcome::NoLaunch;
   }
-  if (ended != Outcome::Pending) {
-    outcome_ = ended;
-    endedAt_ = now;
-  }
+  if (ended != Outcome::Pending) outcome_ = ended;
+  endedAt_ = now;  // frozen once the play has ended
 }
 
 std::string ShotReplay::Summary() const {

@@ -24,7 +24,8 @@ class ShotReplay : public Module {
 
   bool finished() const { return outcome_ != Outcome::Pending; }
   Outcome outcome() const { return outcome_; }
-  // "shot 0,-300 level 1: complete, dominos 8/8, dia 0, tickets 0, 2.93 s"
+  // "shot 0,-300 level 1: complete, dominos 8/8, dia 0, tickets 0, 2.93 s": the time is when the
+  // play ended, or of the last frame watched when the run stopped first ("still playing").
   std::string Summary() const;
 
   static const char* OutcomeName(Outcome outcome);
