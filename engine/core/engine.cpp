@@ -34,10 +34,16 @@ Engine* Engine::Current() {
 void Engine::Register(Component* c) {
   c->slot_ = components_.size();
   components_.push_back(c);
+  // Every class may have steps until its first call of the base step says otherwise.
+  updateSlots_.push_back(c->slot_);
+  fixedSlots_.push_back(c->slot_);
 }
 
 void Engine::Unregister(Component* c) {
-  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+    components_[c->slot_] = nullptr;
+    holes_ = true;
+  }
 }
 
 void Engine::QueueStart(Component* c) {
@@ -60,6 +66,30 @@ void Engine::RunPendingStarts() {
       c->Start();
     }
   }
+}
+
+template <class F>
+void Engine::ForEachStepping(std::vector<size_t>& slots, bool Component::*hasStep, F&& f) {
+  // The slots are in list order, so the steps run in the same order as a walk of the whole list;
+  // components registered during the pass have been appended beyond n and wait for the next one.
+  const size_t n = slots.size();
+  bool prune = false;
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = components_[slots[k]];
+    if (!c || !(c->*hasStep)) {
+      prune = true;
+      continue;
+    }
+    if (c->live_ && c->started_ && !c->destroyed_) {
+      f(c);
+      if (!(c->*hasStep)) prune = true;
+    }
+  }
+  if (prune)
+    std::erase_if(slots, [&](size_t slot) {
+      Component* c = components_[slot];
+      return !c || !(c->*hasStep);
+    });
 }
 
 template <class F>
@@ -211,10 +241,16 @@ void Engine::FlushDestruction() {
       if (Object* o = r.Get()) DestroyNow(o);
   }
   // Close the gaps left by destroyed components; nothing walks the list at this point.
+  if (!holes_) return;
+  holes_ = false;
   size_t kept = 0;
+  updateSlots_.clear();
+  fixedSlots_.clear();
   for (Component* c : components_)
     if (c) {
       c->slot_ = kept;
+      if (c->hasUpdate_) updateSlots_.push_back(kept);
+      if (c->hasFixedUpdate_) fixedSlots_.push_back(kept);
       components_[kept++] = c;
     }
   components_.resize(kept);
@@ -345,9 +381,7 @@ void Engine::RunFixedSteps(float dt) {
   time_.deltaTime = step;
   int steps = 0;
   while (fixedAccumulator_ + 1e-7 >= step && steps < maxFixedSteps) {
-    ForEachLive([](Component* c) {
-      if (c->hasFixedUpdate_) c->FixedUpdate();
-    });
+    ForEachStepping(fixedSlots_, &Component::hasFixedUpdate_, [](Component* c) { c->FixedUpdate(); });
     for (auto& m : modules_) m->FixedStep(*this, step);
     RunPendingStarts();
     fixedAccumulator_ -= step;
@@ -371,9 +405,7 @@ void Engine::Frame(float deltaSeconds) {
   RunPendingStarts();
   RunFixedSteps(dt);
   RunPendingStarts();
-  ForEachLive([](Component* c) {
-    if (c->hasUpdate_) c->Update();
-  });
+  ForEachStepping(updateSlots_, &Component::hasUpdate_, [](Component* c) { c->Update(); });
   ForEachLive([](Component* c) {
     if (!c->routines_.empty()) c->RunRoutines();
   });

@@ -149,6 +149,9 @@ class Engine {
   void TearDownScene(Scene& scene);
   template <class F>
   void ForEachLive(F&& f);
+  // The live, started components among `slots` whose step is still wanted; prunes the rest.
+  template <class F>
+  void ForEachStepping(std::vector<size_t>& slots, bool Component::*hasStep, F&& f);
   // Inside a batch, objects whose callbacks wait for the batch to end.
   void NoteBatchChange(Object* object);
   void Wake(Object* object);
@@ -165,6 +168,9 @@ class Engine {
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> survivors_;
   std::vector<Component*> components_;
+  // Slots of the components whose per-frame and fixed steps may still be wanted, in list order.
+  std::vector<size_t> updateSlots_, fixedSlots_;
+  bool holes_ = false;  // destroyed components left empty slots in components_
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

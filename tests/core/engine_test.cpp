@@ -104,6 +104,55 @@ TEST(ObjectLife, DestructionIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(j.back(), "v.OnDestroy(0)");
 }
 
+// The per-frame steps run in the order the components were added, whatever was added, destroyed or
+// switched off in between; a component added during the steps waits for the next frame.
+TEST(FrameLoop, StepsKeepTheirOrderThroughAdditionsAndDestruction) {
+  Journal j;  // outlives the engine, whose teardown still writes to it
+  Engine engine;
+  struct Spawner : Component {
+    Journal* journal = nullptr;
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      engine().CreateObject("Late").AddComponent<Recorder>(journal, "late");
+    }
+  };
+  struct Quiet : Component {};  // no steps of its own
+  Object& a = engine.CreateObject("A");
+  a.AddComponent<Recorder>(&j, "a");
+  engine.CreateObject("Q").AddComponent<Quiet>();
+  Object& b = engine.CreateObject("B");
+  b.AddComponent<Recorder>(&j, "b");
+  engine.CreateObject("S").AddComponent<Spawner>().journal = &j;
+  Object& c = engine.CreateObject("C");
+  c.AddComponent<Recorder>(&j, "c");
+  auto steps = [&] {
+    Journal out;
+    for (auto& line : j)
+      if (line.find("Update") != std::string::npos) out.push_back(line);
+    j.clear();
+    return out;
+  };
+  engine.Frame(0.02f);
+  EXPECT_EQ(steps(), (Journal{"a.FixedUpdate(0)", "b.FixedUpdate(0)", "c.FixedUpdate(0)", "a.Update(0)",
+                              "b.Update(0)", "c.Update(0)"}));
+  engine.Frame(0.02f);  // the late one has started
+  EXPECT_EQ(steps(),
+            (Journal{"a.FixedUpdate(0)", "b.FixedUpdate(0)", "c.FixedUpdate(0)", "late.FixedUpdate(0)",
+                     "a.Update(0)", "b.Update(0)", "c.Update(0)", "late.Update(0)"}));
+  engine.Destroy(&b);
+  c.GetComponent<Recorder>()->SetEnabled(false);
+  engine.Frame(0.01f);  // b goes at the end of this frame
+  EXPECT_EQ(steps(), (Journal{"a.Update(0)", "b.Update(0)", "late.Update(0)"}));
+  engine.CreateObject("D").AddComponent<Recorder>(&j, "d");
+  c.GetComponent<Recorder>()->SetEnabled(true);
+  engine.Frame(0.02f);
+  EXPECT_EQ(steps(),
+            (Journal{"a.FixedUpdate(0)", "c.FixedUpdate(0)", "late.FixedUpdate(0)", "d.FixedUpdate(0)",
+                     "a.Update(0)", "c.Update(0)", "late.Update(0)", "d.Update(0)"}));
+}
+
 TEST(ObjectLife, DestroyInsideCallbacksIsSafe) {
   Engine engine;
   struct Chain : Component {
