@@ -122,6 +122,27 @@ GameManager& Game() {
   return GameManager::Instance();
 }
 
+// A scrolling list of shop items: the list, its content and the grid that lays the items out in
+// cells of cellSize.
+ScrollView& ShopList(Engine& e, const std::string& name, Object* shop, Vec2 anchor, Vec2 size,
+                     Vec2 cellSize) {
+  Object& list = Node(e, name, shop, anchor, {0, 0}, size);
+  auto& scroll = list.AddComponent<ScrollView>();
+  Object& content = Node(e, "Content", &list, {0.5f, 1}, {0, 0}, size);
+  scroll.content = content.GetComponent<RectTransform>();
+  content.AddComponent<ShopGrid>().cellSize = cellSize;
+  return scroll;
+}
+
+// The shop's BUY button (the shop switches it on for an item that can be bought) and the ad that
+// pays 250 dia, named for where it was offered.
+void ShopFooter(Engine& e, Object* shop, const char* adPlace) {
+  MakeButton(e, "BuyButton", shop, {0.5f, 0.08f}, {-370, 0}, {300, 130}, "BUY", nullptr).interactable = false;
+  MakeButton(e, "AdDiaButton", shop, {0.5f, 0.08f}, {370, 0}, {300, 130}, "+250 (AD)", [adPlace] {
+    if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd(adPlace);
+  });
+}
+
 // The ticket event board: the nine tickets, their covers that slide into place, and the fixed
 // panel (big prize, ticket icons, the offer of three more tickets, the close button).
 void BuildTicketBoard(Engine& e, Object& board, TicketEventManager& manager) {
@@ -367,16 +388,8 @@ Interface BuildInterface(Engine& e) {
   MakeButton(e, "CloseButton", &dominoShop, {0.5f, 0.08f}, {0, 0}, {400, 130}, "CLOSE", [ui] {
     if (ui) ui->ShopClose();
   });
-  Object& dominoList = Node(e, "DominoList", &dominoShop, {0.5f, 0.5f}, {0, 0}, {960, 1300});
-  auto& dominoScroll = dominoList.AddComponent<ScrollView>();
-  Object& dominoContent = Node(e, "Content", &dominoList, {0.5f, 1}, {0, 0}, {960, 1300});
-  dominoScroll.content = dominoContent.GetComponent<RectTransform>();
-  dominoContent.AddComponent<ShopGrid>().cellSize = {220, 300};
-  MakeButton(e, "BuyButton", &dominoShop, {0.5f, 0.08f}, {-370, 0}, {300, 130}, "BUY", nullptr).interactable =
-      false;
-  MakeButton(e, "AdDiaButton", &dominoShop, {0.5f, 0.08f}, {370, 0}, {300, 130}, "+250 (AD)", [] {
-    if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("dominoshop");
-  });
+  ShopList(e, "DominoList", &dominoShop, {0.5f, 0.5f}, {960, 1300}, {220, 300});
+  ShopFooter(e, &dominoShop, "dominoshop");
 
   Object& ballShop = ScreenObject(e, "BallShop", canvas, false);
   Backdrop(e, &ballShop);
@@ -390,20 +403,10 @@ Interface BuildInterface(Engine& e) {
   MakeButton(e, "UniqueTab", &ballShop, {0.7f, 0.82f}, {0, 0}, {400, 110}, "UNIQUE", [ui] {
     if (ui) ui->UniqueBallShopOpen();
   });
-  std::array<Ref<ScrollView>, 2> lists;
-  for (int i = 0; i < 2; ++i) {
-    Object& list =
-        Node(e, i == 0 ? "CommonList" : "UniqueList", &ballShop, {0.5f, 0.45f}, {0, 0}, {960, 1200});
-    auto& scroll = list.AddComponent<ScrollView>();
-    Object& content = Node(e, "Content", &list, {0.5f, 1}, {0, 0}, {960, 1200});
-    scroll.content = content.GetComponent<RectTransform>();
-    content.AddComponent<ShopGrid>();
-    lists[i] = &scroll;
-  }
-  MakeButton(e, "BuyButton", &ballShop, {0.5f, 0.08f}, {-370, 0}, {300, 130}, "BUY", nullptr).interactable = false;
-  MakeButton(e, "AdDiaButton", &ballShop, {0.5f, 0.08f}, {370, 0}, {300, 130}, "+250 (AD)", [] {
-    if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("ballshop");
-  });
+  std::array<Ref<ScrollView>, 2> lists = {
+      &ShopList(e, "CommonList", &ballShop, {0.5f, 0.45f}, {960, 1200}, {220, 260}),
+      &ShopList(e, "UniqueList", &ballShop, {0.5f, 0.45f}, {960, 1200}, {220, 260})};
+  ShopFooter(e, &ballShop, "ballshop");
   e.resources().RegisterTemplate(kBallItemPath, ShopItem("BallItem", {220, 260}));
   e.resources().RegisterTemplate(kDominoItemPath, ShopItem("DominoItem", {220, 300}));
 

@@ -25,16 +25,6 @@ constexpr int kSkipKind = 1;
 constexpr int kCommonBallKind = 3;
 constexpr int kUniqueBallKind = 4;
 constexpr int kTicketKind = 10;
-constexpr int kFullTickets = 2;
-
-void PlaySound(int effect) {
-  SoundManager::PlayEffectIfSoundOn(effect);
-}
-
-void SetCamera(Object* holder, bool on) {
-  if (!holder) return;
-  if (auto* camera = holder->GetComponent<Camera>()) camera->SetEnabled(on);
-}
 
 Image* ImageOfChild(Object* panel, size_t index) {
   Object* child = panel ? panel->GetChild(index) : nullptr;
@@ -134,7 +124,7 @@ int Admob::RewardForDraw(const std::string& path, int r, bool commonBallLeft) {
 }
 
 void Admob::CallVideoRewardAd(const std::string& type) {
-  PlaySound(3);
+  SoundManager::PlayEffectIfSoundOn(3);
   StartCoroutine(ShowVideoRewardAd());
   rewardPath = type;
   GameManager& g = GameManager::Instance();
@@ -248,7 +238,7 @@ Routine Admob::ShowVideoRewardAd() {
     if (videoRewardAd && videoRewardAd->IsLoaded()) {
       videoRewardAd->Show();
       Trace::Event("ad", {{"kind", std::string("rewarded")}});
-      SetCamera(mainCamera.Get(), false);
+      SetCameraEnabled(mainCamera.Get(), false);
       co_return;
     }
     if (engine().time().time - asked >= kRewardedWaitSeconds) {
@@ -284,11 +274,11 @@ void Admob::OnVideoRewardAdRewarded() {
     g.saveLevel += rewardLevel;
   } else if (isTicketReward) {
     isTicketReward = false;
-    g.userTicket = kFullTickets;
+    g.userTicket = GameManager::kFullTickets;
   } else if (isTicketReward2) {
     isTicketReward2 = false;
     // Three tickets are the most the icons hold.
-    g.userTicket = std::min(g.userTicket + rewardTicket, kFullTickets);
+    g.userTicket = std::min(g.userTicket + rewardTicket, GameManager::kFullTickets);
   } else {
     credited = false;
   }
@@ -333,7 +323,7 @@ void Admob::Update() {
       g.TicketEventOn();
     } else {
       if (rewardedUi) rewardedUi->SetActive(true);
-      PlaySound(6);
+      SoundManager::PlayEffectIfSoundOn(6);
     }
     if (rewardItemType == "dia") {
       save::SaveUserLog("dia", 999, rewardDia, rewardPath, 0);
@@ -366,7 +356,7 @@ void Admob::Update() {
 
 void Admob::Uncover() {
   if (screenImage) screenImage->SetActive(false);
-  SetCamera(mainCamera.Get(), true);
+  SetCameraEnabled(mainCamera.Get(), true);
 }
 
 void Admob::TicketEventAdMissed() {
@@ -376,7 +366,7 @@ void Admob::TicketEventAdMissed() {
 // ---- The reward panel ----------------------------------------------------------------------------------
 
 void Admob::RewardReceiveUiClose() {
-  PlaySound(3);
+  SoundManager::PlayEffectIfSoundOn(3);
   if (rewardedUi) rewardedUi->SetActive(false);
   GameManager& g = GameManager::Instance();
   if (rewardPath == "skip") {
@@ -389,7 +379,7 @@ void Admob::RewardReceiveUiClose() {
     if (dailyBonusUi) dailyBonusUi->SetActive(false);
     if (popUpUi) popUpUi->SetActive(false);
   } else if (rewardPath == "gamecomplete") {
-    if (g.userTicket == kFullTickets) {
+    if (g.userTicket == GameManager::kFullTickets) {
       g.TicketEventOn();
     } else {
       g.levelClearCount = 1;

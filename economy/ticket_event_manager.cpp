@@ -19,7 +19,6 @@ namespace cf {
 namespace {
 
 constexpr int kTickets = 9;
-constexpr int kFullTickets = 2;
 constexpr float kCoverStartY = -270;
 constexpr float kSlideSpeed = 4000;  // canvas units a second
 constexpr float kSlideDelay = 1.0f;
@@ -29,15 +28,6 @@ constexpr int kBigDiaPrize = 1000;
 constexpr int kFirstBoards = 2;
 constexpr int kManyBallsLeft = 8;
 constexpr int kRatePromptBoards = 2;
-
-void PlaySound(int effect) {
-  SoundManager::PlayEffectIfSoundOn(effect);
-}
-
-void SetCamera(Object* holder, bool on) {
-  if (!holder) return;
-  if (auto* camera = holder->GetComponent<Camera>()) camera->SetEnabled(on);
-}
 
 Object* Child(Object* o, size_t i) {
   return o ? o->GetChild(i) : nullptr;
@@ -77,7 +67,7 @@ TicketEventManager::TicketEventManager() {
 // ---- Opening the board -------------------------------------------------------------------------------
 
 void TicketEventManager::OnEnable() {
-  SetCamera(mainCamera.Get(), false);
+  SetCameraEnabled(mainCamera.Get(), false);
   Init();
   if (diaTextUi) {
     diaTextUi->SetActive(false);
@@ -195,7 +185,7 @@ void TicketEventManager::ClickTicket(int index) {
     tempPrize = ChoosePrize(prizeChance2, "prizeChance2");
 
   if (tempPrize != 0) {
-    PlaySound(8);
+    SoundManager::PlayEffectIfSoundOn(8);
     totDiaPrize += tempPrize;
     if (Object* label = Child(button, 0)) {
       if (auto* text = label->GetComponent<Text>()) text->text = std::to_string(tempPrize);
@@ -206,7 +196,7 @@ void TicketEventManager::ClickTicket(int index) {
     Show(Child(button, 1), true);
     if (tempPrize >= kBigDiaPrize) maxPrizeClaim = true;
   } else {
-    PlaySound(11);
+    SoundManager::PlayEffectIfSoundOn(11);
     Show(Child(button, 0), false);
     Show(Child(button, 1), false);
     if (Object* picture = Child(button, 2)) {
@@ -236,7 +226,7 @@ void TicketEventManager::ClickTicket(int index) {
 // ---- Closing ------------------------------------------------------------------------------------------
 
 void TicketEventManager::CloseTicketEvent(bool rewardAd) {
-  PlaySound(3);
+  SoundManager::PlayEffectIfSoundOn(3);
   GameManager& g = GameManager::Instance();
   if (ballPrizeClaim && ballPrize >= 0 && ballPrize < static_cast<int>(g.notHaveCommonBall.size())) {
     const int b = g.notHaveCommonBall[ballPrize];
@@ -285,7 +275,7 @@ void TicketEventManager::CompleteCall() {
     Show(ui->ratePopUi.Get(), true);
     g.todayRatePop = true;
   }
-  SetCamera(mainCamera.Get(), true);
+  SetCameraEnabled(mainCamera.Get(), true);
   if (ui) {
     Show(ui->publicUi.Get(), true);
     Show(ui->gameUi.Get(), true);

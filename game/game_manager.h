@@ -43,6 +43,8 @@ class GameManager : public Component {
   Ref<Text> DiaText;
   int tempUserDia = 0;
   int userTicket = -1;
+  // userTicket while three tickets are held: the icon row has three places.
+  static constexpr int kFullTickets = 2;
   int tempClaimTicket = 0;
   // The fixed offset between the shown balance and its stored form. Never change it: the save files
   // and the gain log hold balances offset by it.

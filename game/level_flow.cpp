@@ -28,12 +28,6 @@ constexpr int kPlaysPerAd = 5;
 constexpr int kFirstAdLevel = 5;
 constexpr int kDailyBonusLevel = 4;
 constexpr int kRatePromptCount = 3;
-// userTicket when three tickets are held.
-constexpr int kFullTickets = 2;
-
-void PlaySound(int effect) {
-  SoundManager::PlayEffectIfSoundOn(effect);
-}
 
 // The full-screen ad between levels: type 1 after a replay, 2 after a next-level press.
 void StartScreenAd(int type) {
@@ -77,7 +71,7 @@ void GameManager::Complete() {
 // ---- Moving on -----------------------------------------------------------------------------------
 
 void GameManager::GoNextLevel() {
-  PlaySound(3);
+  SoundManager::PlayEffectIfSoundOn(3);
   playcount += 1;
   if (playcount >= kPlaysPerAd && saveLevel >= kFirstAdLevel) {
     playcount = 0;
@@ -101,7 +95,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::GoRePlay(int type) {
-  PlaySound(3);
+  SoundManager::PlayEffectIfSoundOn(3);
   restartChk = true;
   playcount += 1;
   if (playcount >= kPlaysPerAd && saveLevel >= kFirstAdLevel) {
@@ -143,7 +137,7 @@ void GameManager::RatePop() {
 // ---- Tickets -------------------------------------------------------------------------------------
 
 void GameManager::TicketEventOn() {
-  PlaySound(7);
+  SoundManager::PlayEffectIfSoundOn(7);
   if (ticketEvent) ticketEvent->SetActive(true);
 }
 

@@ -20,7 +20,7 @@ void TicketControl::OnTriggerEnter(Collider&) {
   playfield::TakePickup(object());
   GameManager& gm = GameManager::Instance();
   // The icon row has three places: a ticket found while three are held is taken but not counted.
-  if (gm.userTicket < kMostTickets) {
+  if (gm.userTicket < GameManager::kFullTickets) {
     gm.tempClaimTicket += 1;
     gm.userTicket += 1;
     gm.TicketClaimEffect();

@@ -8,9 +8,6 @@ namespace cf {
 
 class TicketControl : public Component {
  public:
-  // The icon row has three places: userTicket runs from -1 (none) to 2 (three held).
-  static constexpr int kMostTickets = 2;
-
   TicketControl();
   void ObjectOff();
   void OnTriggerEnter(Collider& other) override;

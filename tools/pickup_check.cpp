@@ -10,6 +10,7 @@
 #include "content/field.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "tools/place_text.h"
 
 namespace cf {
 
@@ -18,12 +19,6 @@ namespace {
 // A trigger takes whatever touches it, and a domino settles a little at the start: a pickup needs
 // this much room around it.
 constexpr float kClearance = 0.01f;
-
-std::string Place(Vec3 p) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", p.x, p.y, p.z);
-  return buf;
-}
 
 btVector3 ToBt(Vec3 v) {
   return {v.x, v.y, v.z};
@@ -135,7 +130,7 @@ std::vector<std::string> PickupPlacementFaults(Engine& engine) {
       if (!pickup->activeInHierarchy()) continue;
       auto* trigger = pickup->GetComponent<BoxCollider>();
       const Vec3 at = pickup->transform().position();
-      const std::string who = pickup->name + " at " + Place(at) + ": ";
+      const std::string who = pickup->name + " at " + PlaceText(at) + ": ";
       if (!trigger) {
         faults.push_back(who + "has no trigger and can never be taken");
         continue;
@@ -149,7 +144,7 @@ std::vector<std::string> PickupPlacementFaults(Engine& engine) {
         if (!overlap.hit) continue;
         const bool domino = b.object->tag == tags::kDomino;
         faults.push_back(who + "overlaps or touches " + (domino ? "domino " : "obstacle ") + b.object->name +
-                         " at " + Place(b.object->transform().position()) +
+                         " at " + PlaceText(b.object->transform().position()) +
                          (domino ? " (the domino takes it before the shot)" : " (it can never be reached)"));
       }
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/engine.h"
+#include "tools/place_text.h"
 
 namespace cf {
 
@@ -12,12 +12,6 @@ namespace {
 
 constexpr float kMaxMove = 0.02f;
 constexpr float kMaxTurnDegrees = 3;
-
-std::string Place(Vec3 p) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", p.x, p.y, p.z);
-  return buf;
-}
 
 struct Standing {
   Ref<Object> domino;
@@ -48,7 +42,7 @@ std::vector<std::string> DominosDisturbedBeforeTheShot(Engine& engine, float sec
       moved = distance > kMaxMove || turned > kMaxTurnDegrees;
     }
     if (moved)
-      faults.push_back("domino " + s.name + " at " + Place(s.position) +
+      faults.push_back("domino " + s.name + " at " + PlaceText(s.position) +
                        ": moves before the shot (not standing on the floor or an obstacle, leaning on "
                        "something, or in an obstacle's path)");
   }

@@ -98,4 +98,9 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
   return Ray{nearPoint, glm::normalize(nearPoint - transform().position())};
 }
 
+void SetCameraEnabled(Object* holder, bool on) {
+  if (!holder) return;
+  if (auto* camera = holder->GetComponent<Camera>()) camera->SetEnabled(on);
+}
+
 }  // namespace cf

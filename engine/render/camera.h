@@ -50,4 +50,7 @@ class Camera : public Component {
   void OnDisable() override;
 };
 
+// Switches the camera on `holder` on or off; does nothing without a holder or a camera on it.
+void SetCameraEnabled(Object* holder, bool on);
+
 }  // namespace cf
