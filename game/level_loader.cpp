@@ -13,6 +13,7 @@
 #include "game/level_events.h"
 #include "game/level_file.h"
 #include "game/map_data.h"
+#include "game/record_settings.h"
 #include "game/trace.h"
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
@@ -31,14 +32,6 @@ void Announce(const Engine& e, const LevelBuilt& l) {
   NotifyLevelBuilt(e, l);
 }
 
-// The record's rotation as a turn: a record without "Rot" holds the all-zero quaternion, which turns
-// nothing; other values are made unit length.
-Quat RecordRotation(const Quat& q) {
-  const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (!(length > 1e-6f) || !std::isfinite(length)) return IdentityRotation();
-  return Quat(q.w / length, q.x / length, q.y / length, q.z / length);
-}
-
 // Entry of dominoPrefab for a domino name: 0 for "DominoCommon000" up to 11 for "DominoCommon011".
 int DominoTemplateIndex(const std::string& name) {
   static const std::string prefix = "DominoCommon0";
@@ -47,37 +40,6 @@ int DominoTemplateIndex(const std::string& name) {
   if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
   const int n = (a - '0') * 10 + (b - '0');
   return n <= 11 ? n : -1;
-}
-
-void CopyDominoSettings(const MapData& r, DominoControl& d) {
-  d.centerColorChangeEnable = r.CenterColorChangeEnable;
-  d.startColor = r.Color;
-  d.endColor = r.ChangeColor;
-  d.colorChangeTime = r.Time;
-  d.frameColorChangeEnable = r.FrameColorChangeEnable;
-  d.fStartColor = r.FColor;
-  d.fEndColor = r.FChangeColor;
-  d.fColorChangeTime = r.FTime;
-  d.fGlowStartTexColor = r.FGlowStartTexColor;
-  d.fGlowEndTexColor = r.FGlowEndTexColor;
-  d.glowStartTexColor = r.GlowStartTexColor;
-  d.glowEndTexColor = r.GlowEndTexColor;
-  d.startGlowPower = r.StartGlowPower;
-  d.startGlowStrength = r.StartGlowStrength;
-  d.endGlowPower = r.EndGlowPower;
-  d.endGlowStrength = r.EndGlowStrength;
-  d.objOnOffEnable = r.ObjectOnOffEnable;
-  d.frameOffEnd = r.FrameOffEnding;
-  d.objChangeEnable = r.ObjectChangeEnable;
-}
-
-void CopyObstacleSettings(const MapData& r, BasicObstacleControl& o) {
-  o.sideMove = r.moveType;
-  o.rotate = r.moveType2;
-  o.target = r.target;
-  o.speed = r.speed;
-  o.stopTime = r.stopTime;
-  o.rotateAngle = r.RotateAngle;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "content/field.h"
 #include "content/templates.h"
 #include "engine/core/engine.h"
+#include "game/record_settings.h"
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
 
@@ -24,44 +25,16 @@ bool LayOutRecords(Engine& e, const std::vector<MapData>& records) {
   // Placed, set up, then woken together, so every component starts with its final settings.
   e.BuildBatch([&] {
     for (const MapData& r : records) {
-      const float length = glm::length(glm::vec4(r.Rot.x, r.Rot.y, r.Rot.z, r.Rot.w));
-      const Quat rotation = length > 1e-6f ? glm::normalize(r.Rot) : IdentityRotation();
+      const Quat rotation = RecordRotation(r.Rot);
       Object* o = nullptr;
       switch (KindOf(r.Type)) {
         case RecordKind::Domino:
           o = Place(e, "Domino/" + r.name, r.Pos, rotation);
-          if (auto* d = o ? o->GetComponent<DominoControl>() : nullptr) {
-            d->centerColorChangeEnable = r.CenterColorChangeEnable;
-            d->startColor = r.Color;
-            d->endColor = r.ChangeColor;
-            d->colorChangeTime = r.Time;
-            d->frameColorChangeEnable = r.FrameColorChangeEnable;
-            d->fStartColor = r.FColor;
-            d->fEndColor = r.FChangeColor;
-            d->fColorChangeTime = r.FTime;
-            d->fGlowStartTexColor = r.FGlowStartTexColor;
-            d->fGlowEndTexColor = r.FGlowEndTexColor;
-            d->glowStartTexColor = r.GlowStartTexColor;
-            d->glowEndTexColor = r.GlowEndTexColor;
-            d->startGlowPower = r.StartGlowPower;
-            d->startGlowStrength = r.StartGlowStrength;
-            d->endGlowPower = r.EndGlowPower;
-            d->endGlowStrength = r.EndGlowStrength;
-            d->objOnOffEnable = r.ObjectOnOffEnable;
-            d->frameOffEnd = r.FrameOffEnding;
-            d->objChangeEnable = r.ObjectChangeEnable;
-          }
+          if (auto* d = o ? o->GetComponent<DominoControl>() : nullptr) CopyDominoSettings(r, *d);
           break;
         case RecordKind::Obstacle:
           o = Place(e, "Obstacle/" + r.name, r.Pos, rotation);
-          if (auto* c = o ? o->GetComponent<BasicObstacleControl>() : nullptr) {
-            c->sideMove = r.moveType;
-            c->rotate = r.moveType2;
-            c->target = r.target;
-            c->speed = r.speed;
-            c->stopTime = r.stopTime;
-            c->rotateAngle = r.RotateAngle;
-          }
+          if (auto* c = o ? o->GetComponent<BasicObstacleControl>() : nullptr) CopyObstacleSettings(r, *c);
           break;
         case RecordKind::Dia:
           o = Place(e, content::kDiaPath, r.Pos, rotation);
