@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratchData, ec);
     dataDir = scratchData.string();
     if (!o.level) o.level = 1;
-    if (!o.shot) o.shot = cf::Vec2(0, -400);
+    if (!o.shot) o.shot = cf::Shot{cf::Vec2(0, -150)};
   }
   if (o.level) cf::GameManager::startLevel = *o.level;
   // The private data folder the saves live in, and the build settings (cipher key strings, ad

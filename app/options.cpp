@@ -36,9 +36,9 @@ std::string HelpText() {
          "  --drag X0,Y0:X1,Y1[@T]  press at X0,Y0 (pixels from the bottom left) at T s (default 0.5), move "
          "to\n"
          "                     X1,Y1 over a few frames and release; may be repeated\n"
-         "  --shot DX,DY       once the ball is placed, drag from its screen point by DX,DY pixels and let "
-         "go;\n"
-         "                     a headless run then ends when the play has ended and prints a summary\n"
+         "  --shot DX,DY[@T]   once the ball is placed (and T seconds later, when @T is given), drag from\n"
+         "                     its screen point by DX,DY window pixels and let go; a headless run then\n"
+         "                     ends when the play has ended and prints a summary\n"
          "  --safe-area X,Y,W,H  the screen's safe area in pixels, as on a phone with a notch\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --demo             level 1 played with its winning shot, on a fresh state (no save touched)\n"
@@ -112,14 +112,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.drags.push_back(*drag);
     } else if (a == "--shot") {
       if (!value(v)) break;
-      const size_t comma = v.find(',');
-      float dx = 0, dy = 0;
-      if (comma == std::string::npos || !ParseNumber(v.substr(0, comma), dx) ||
-          !ParseNumber(v.substr(comma + 1), dy) || !std::isfinite(dx) || !std::isfinite(dy)) {
-        parsed.error = "--shot wants DX,DY in pixels, not \"" + v + "\"";
+      std::string why;
+      o.shot = Shot::Parse(v, &why);
+      if (!o.shot) {
+        parsed.error = "--shot: " + why;
         break;
       }
-      o.shot = Vec2(dx, dy);
     } else if (a == "--safe-area") {
       if (!value(v)) break;
       o.safeArea = Screen::ParseSafeArea(v);

@@ -6,6 +6,7 @@
 
 #include "engine/input/scripted_pointer.h"
 #include "engine/render/screen.h"
+#include "playfield/solutions.h"
 
 namespace cf {
 
@@ -20,15 +21,15 @@ struct AppOptions {
   std::string resources;  // empty: the built-in resources folder
   unsigned long long seed = 1;
   // The window and its pictures.
-  std::string screenshot;              // --screenshot FILE: a PNG of the frame drawn at screenshotAt
-  std::optional<double> screenshotAt;  // --at S (seconds of game time; the last frame when absent)
-  std::vector<DragScript> drags;       // --drag x0,y0:x1,y1[@t], in order
-  std::optional<Rect> safeArea;        // --safe-area x,y,w,h (pixels)
-  std::optional<Vec2> shot;            // --shot DX,DY: one shot from the ball's screen point
-  std::optional<int> level;            // --level N: start at level N instead of the saved one
-  std::string levelFile;               // --level-file FILE: play that file, fresh state, no save touched
+  std::string screenshot;               // --screenshot FILE: a PNG of the frame drawn at screenshotAt
+  std::optional<double> screenshotAt;   // --at S (seconds of game time; the last frame when absent)
+  std::vector<DragScript> drags;        // --drag x0,y0:x1,y1[@t], in order
+  std::optional<Rect> safeArea;         // --safe-area x,y,w,h (pixels)
+  std::optional<Shot> shot;             // --shot DX,DY[@T]: one shot from the ball's screen point
+  std::optional<int> level;             // --level N: start at level N instead of the saved one
+  std::string levelFile;                // --level-file FILE: play that file, fresh state, no save touched
   std::optional<int> fromNotification;  // --from-notification ID: opened by a tap on that notification
-  int width = 540;                     // --size WxH: window (or headless screen) size
+  int width = 540;                      // --size WxH: window (or headless screen) size
   int height = 960;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
 #include "shell/ui_manager.h"
@@ -22,6 +24,16 @@ bool SamePoint(const Vec3& a, const Vec3& b) {
 
 bool OnLayer(Engine& engine, const Object& object, const char* layerName) {
   return object.layer == engine.layers().NameToLayer(layerName);
+}
+
+// Screen pixels per reference pixel of the interface: the scale of the screen manager's canvas, or
+// of a canvas with the default reference size when the scene has none.
+float ScreenPixelsPerReferencePixel() {
+  UiManager* ui = GameManager::Instance().uiManager.Get();
+  RectTransform* rect = ui && ui->publicUi ? ui->publicUi->GetComponent<RectTransform>() : nullptr;
+  Canvas* canvas = rect ? rect->canvas() : nullptr;
+  const float scale = canvas ? canvas->scaleFactor() : Canvas().scaleFactor();
+  return scale > 0 ? scale : 1.0f;
 }
 
 }  // namespace
@@ -87,12 +99,15 @@ void PlayerControl::Update() {
 }
 
 void PlayerControl::GuideLine() {
-  // The drag is measured from the ball's start point on the screen, not from the press.
-  const float d = glm::distance(Vec3(mouseHoldPos.x, mouseHoldPos.y, 0), startPos);
-  scale = d;
-  linePower = d <= kFullDragPixels ? d / kFullDragPixels : 1.0f;
+  // The drag is measured from the ball's start point on the screen, not from the press, and in the
+  // interface's reference pixels: the same share of any screen gives the same strength. The start
+  // point's depth in front of the camera is the third side.
   const float ox = mouseHoldPos.x - startPos.x;
   const float oy = mouseHoldPos.y - startPos.y;
+  const float perReference = ScreenPixelsPerReferencePixel();
+  const float d = glm::length(Vec3(ox / perReference, oy / perReference, startPos.z));
+  scale = d;
+  linePower = d <= kFullDragPixels ? d / kFullDragPixels : 1.0f;
   vector2 = Vec2(ox, oy);
   incomVector = Vec3(ox, 0, oy);
   direction = Vec3(-ox, 0, -oy);

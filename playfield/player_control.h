@@ -21,7 +21,8 @@ class Object;
 
 class PlayerControl : public Component {
  public:
-  // Drag distance in pixels that gives full strength.
+  // Drag distance that gives full strength, in the interface's reference pixels (a 1080 x 1920
+  // canvas: 125 screen pixels on a 540-pixel-wide window).
   static constexpr float kFullDragPixels = 250;
   // A release launches only when linePower is above this (compared in double precision).
   static constexpr double kLaunchThreshold = 0.18;

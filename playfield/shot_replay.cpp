@@ -15,7 +15,7 @@ constexpr double kNoLaunchWait = 0.5;
 constexpr int kHoldFrames = 2;
 }  // namespace
 
-ShotReplay::ShotReplay(Vec2 offset, int moveFrames) : offset_(offset), moveFrames_(moveFrames) {}
+ShotReplay::ShotReplay(Shot shot, int moveFrames) : shot_(shot), moveFrames_(moveFrames) {}
 
 const char* ShotReplay::OutcomeName(Outcome outcome) {
   switch (outcome) {
@@ -42,8 +42,8 @@ void ShotReplay::BeginFrame(Engine& engine) {
   const Vec2 from(game->cameraPos);
   const double now = engine.time().time;
   ScriptedPointer& pointer = input->script();
-  pointer.PressAt(now, from);
-  pointer.MoveTo(from + offset_, moveFrames_);
+  pointer.PressAt(now + shot_.pressAt, from);
+  pointer.MoveTo(from + shot_.drag, moveFrames_);
   pointer.Hold(kHoldFrames);
   pointer.Release();
   scripted_ = true;
@@ -77,8 +77,8 @@ void ShotReplay::LateFrame(Engine& engine) {
 
 std::string ShotReplay::Summary() const {
   char line[256];
-  std::snprintf(line, sizeof line, "shot %g,%g level %d: %s, dominos %d/%d, dia %d, tickets %d, %.2f s",
-                offset_.x, offset_.y, level_, OutcomeName(outcome_), dominos_, dominosInLevel_, dia_,
+  std::snprintf(line, sizeof line, "shot %s level %d: %s, dominos %d/%d, dia %d, tickets %d, %.2f s",
+                shot_.ToText().c_str(), level_, OutcomeName(outcome_), dominos_, dominosInLevel_, dia_,
                 tickets_, endedAt_);
   return line;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One shot played headless, the way a player makes it: once the game controller has placed the
-// ball, the scripted pointer presses on the ball's screen point, drags by (dx, dy) pixels over a
-// few frames and lets go. The replay then watches the play until it has ended (the level paid, the
-// ticket event opened, or game over), or until it is clear that the shot launched nothing.
+// ball (and the shot's launch moment has come), the scripted pointer presses on the ball's screen
+// point, drags by (dx, dy) pixels over a few frames and lets go. The replay then watches the play until it
+// has ended (the level paid, the ticket event opened, or game over), or until it is clear that the shot
+// launched nothing.
 //
 // Add it to the engine before the Input module so that the drag it scripts is read in the same
 // frame.
@@ -10,12 +11,13 @@
 
 #include "engine/core/math.h"
 #include "engine/core/module.h"
+#include "playfield/solutions.h"
 
 namespace cf {
 
 class ShotReplay : public Module {
  public:
-  explicit ShotReplay(Vec2 offset, int moveFrames = 8);
+  explicit ShotReplay(Shot shot, int moveFrames = 8);
 
   enum class Outcome { Pending, NoLaunch, Complete, TicketEvent, GameOver };
 
@@ -31,7 +33,7 @@ class ShotReplay : public Module {
   static const char* OutcomeName(Outcome outcome);
 
  private:
-  Vec2 offset_;
+  Shot shot_;
   int moveFrames_;
   bool scripted_ = false;
   bool launched_ = false;

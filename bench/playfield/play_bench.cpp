@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "playfield/solutions.h"
 #include "tests/playfield/play_world.h"
 
 namespace cf {
@@ -39,17 +40,11 @@ Largest LargestShippedLevel() {
   return best;
 }
 
-// Known winning shots (docs/levels.md); other levels get a straight full-strength shot.
-Vec2 ShotFor(int level) {
-  switch (level) {
-    case 3:
-    case 4:
-      return {-50, -400};
-    case 5:
-      return {200, -400};
-    default:
-      return {0, -400};
-  }
+// The level's stored winning shot; a level without one gets a straight full-strength shot.
+Shot ShotFor(int level) {
+  Log log;
+  const auto known = KnownShotFor(LoadSolutions(SolutionsFile(CHAINFALL_RESOURCES_DIR), log), level);
+  return known ? *known : Shot{Vec2(0, -150)};
 }
 
 void BM_WholePlayOfTheLargestLevel(benchmark::State& state) {
@@ -58,7 +53,7 @@ void BM_WholePlayOfTheLargestLevel(benchmark::State& state) {
     state.SkipWithError("no shipped level files");
     return;
   }
-  const Vec2 shot = ShotFor(level.level);
+  const Shot shot = ShotFor(level.level);
   double simulated = 0, wall = 0, setup = 0;
   int completed = 0, plays = 0;
   for (auto _ : state) {
@@ -67,7 +62,8 @@ void BM_WholePlayOfTheLargestLevel(benchmark::State& state) {
     w.CopyLevel(1, level.file);
     w.Start();
     setup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    w.Shot(shot.x, shot.y);
+    w.Seconds(shot.pressAt);
+    w.Shot(shot.drag.x, shot.drag.y);
     w.PlayOut(60);
     simulated += w.engine->time().time;
     completed += w.game().saveLevel == 2;

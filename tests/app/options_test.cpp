@@ -26,13 +26,21 @@ TEST(Options, RefusesWhatItCannotRead) {
   EXPECT_NE(HelpText().find("--data-dir"), std::string::npos);
 }
 
-TEST(Options, ReadsAShot) {
-  auto p = ParseOptions({"--headless", "--shot", "-50,-400"});
+TEST(Options, ReadsAShotWithAnOptionalLaunchMoment) {
+  auto p = ParseOptions({"--headless", "--shot", "-50,-140"});
   ASSERT_EQ(p.error, "");
   ASSERT_TRUE(p.options.shot);
-  EXPECT_EQ(*p.options.shot, Vec2(-50, -400));
+  EXPECT_EQ(p.options.shot->drag, Vec2(-50, -140));
+  EXPECT_EQ(p.options.shot->pressAt, 0);
+  EXPECT_EQ(p.options.shot->ToText(), "-50,-140");
+  p = ParseOptions({"--shot", "12.5,-130@1.25"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.shot->drag, Vec2(12.5f, -130));
+  EXPECT_EQ(p.options.shot->pressAt, 1.25);
+  EXPECT_EQ(p.options.shot->ToText(), "12.5,-130@1.25");
   EXPECT_FALSE(ParseOptions({}).options.shot);
-  for (auto bad : {"", "10", "10;20", "a,b", "1,2,3", "nan,1"})
+  for (auto bad : {"", "10", "10;20", "a,b", "1,2,3", "nan,1", "inf,1", "0x10,1", "1,2@", "1,2@-1", "1,2@nan",
+                   "1,2@3@4", "+1,2"})
     EXPECT_NE(ParseOptions({"--shot", bad}).error, "") << bad;
   EXPECT_NE(HelpText().find("--shot"), std::string::npos);
 }
@@ -42,7 +50,8 @@ TEST(Options, ReadsTheLaunchingNotification) {
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.fromNotification, 12);
   EXPECT_FALSE(ParseOptions({}).options.fromNotification);
-  for (auto bad : {"", "0", "-4", "x"}) EXPECT_NE(ParseOptions({"--from-notification", bad}).error, "") << bad;
+  for (auto bad : {"", "0", "-4", "x"})
+    EXPECT_NE(ParseOptions({"--from-notification", bad}).error, "") << bad;
   EXPECT_NE(HelpText().find("--from-notification"), std::string::npos);
 }
 

@@ -55,13 +55,16 @@ TEST(Ball, LinePowerGrowsWithTheDragFromTheBallsScreenPoint) {
   w.Start();
   const Vec3 start = w.game().cameraPos;
   ASSERT_GT(start.z, 1) << "the start point lies in front of the camera";
-  // The press is elsewhere: the drag is measured from the ball's screen point, not from the press.
-  for (float d : {0.0f, 125.0f, 250.0f, 400.0f}) {
+  const float s = w.perReference();
+  EXPECT_FLOAT_EQ(s, 0.5f) << "a 540-pixel-wide screen shows the 1080-wide interface at half size";
+  // The press is elsewhere: the drag is measured from the ball's screen point, not from the press,
+  // in the interface's reference pixels.
+  for (float d : {0.0f, 62.5f, 125.0f, 160.0f}) {
     SCOPED_TRACE(d);
     const Vec2 end = w.ballPoint() + Vec2(0, -d);
     w.Touch(w.ballPoint() + Vec2(40, -70), true);
     w.Touch(end, true);
-    const float expected = std::min(std::sqrt(d * d + start.z * start.z) / 250.0f, 1.0f);
+    const float expected = std::min(std::sqrt(d / s * d / s + start.z * start.z) / 250.0f, 1.0f);
     EXPECT_NEAR(w.control()->LinePower(), expected, 1e-4f);
     // Let go back over the press point so that nothing launches between cases.
     w.Touch(w.ballPoint() + Vec2(40, -70), true);
@@ -69,6 +72,28 @@ TEST(Ball, LinePowerGrowsWithTheDragFromTheBallsScreenPoint) {
   }
   EXPECT_NEAR(std::min(std::sqrt(125.0f * 125.0f + start.z * start.z) / 250.0f, 1.0f), 0.5f, 0.02f)
       << "half strength at half the full drag";
+}
+
+// The same share of the screen gives the same strength on any window: the full drag is a quarter
+// of the width (250 of the interface's 1080 reference pixels), and a straight-back drag from the
+// ball reaches it inside the window.
+TEST(Ball, FullStrengthIsTheSameShareOfEveryScreenAndFitsInsideIt) {
+  for (auto [width, height] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(width);
+    Screen::SetSize(width, height);
+    PlayWorld w;
+    w.Start();
+    const float full = w.DragForPower(1);
+    EXPECT_NEAR(full / width, 250.0f / 1080, 0.01f);
+    EXPECT_LT(full, w.ballPoint().y) << "full strength straight back stays above the screen's bottom";
+    const Vec2 end = w.ballPoint() + Vec2(0, -(full + 1));
+    w.Touch(w.ballPoint(), true);
+    w.Touch(end, true);
+    EXPECT_FLOAT_EQ(w.control()->LinePower(), 1.0f);
+    w.Touch(w.ballPoint(), true);
+    w.Touch(w.ballPoint(), false);
+  }
+  Screen::SetSize(540, 960);
 }
 
 TEST(Ball, GuideLineHasTwoPointsInTheOpenAndThreeWithABounce) {
@@ -101,9 +126,8 @@ TEST(Ball, GuideLineHasTwoPointsInTheOpenAndThreeWithABounce) {
 TEST(Ball, ReleaseAtOrBelowTheThresholdLeavesTheBallWaiting) {
   PlayWorld w;
   w.Start();
-  const float z = w.game().cameraPos.z;
   // linePower 0.17: below the 0.18 threshold.
-  const float d = std::sqrt(std::pow(0.17f * 250, 2.0f) - z * z);
+  const float d = w.DragForPower(0.17f);
   ASSERT_TRUE(std::isfinite(d)) << "the start point's depth alone is below the threshold";
   w.Shot(0, -d);
   w.Frame(10);
@@ -115,9 +139,8 @@ TEST(Ball, ReleaseAtOrBelowTheThresholdLeavesTheBallWaiting) {
 TEST(Ball, FirstPushIsNeverScaledEvenWithLittleFlightTime) {
   PlayWorld w;
   w.Start();
-  const float z = w.game().cameraPos.z;
   // linePower 0.3: 0.75 s of flight, under the 0.8 s at which later pushes shrink.
-  const float d = std::sqrt(std::pow(0.3f * 250, 2.0f) - z * z);
+  const float d = w.DragForPower(0.3f);
   w.Shot(0, -d);
   ASSERT_TRUE(w.game().gamePlayChk);
   const float lp = w.control()->LinePower();
@@ -136,7 +159,7 @@ TEST(Ball, FirstPushIsNeverScaledEvenWithLittleFlightTime) {
 TEST(Ball, FullStrengthDragCrossesTheFieldInAboutASecond) {
   PlayWorld w;
   w.Start();
-  w.Shot(0, -400);
+  w.Shot(0, -150);
   ASSERT_NEAR(w.control()->LinePower(), 1, 1e-6f);
   double t = 0;
   while (t < 3 && w.ball()->transform().position().z < field::kFieldHalfDepth - 1) {
@@ -155,7 +178,7 @@ TEST(Ball, FirstDominoLayerContactStopsTheBallAndSetsTheTimerToOne) {
   block.layer = w.engine->layers().NameToLayer("Domino");
   block.transform().SetPosition(Vec3(0, 0.9f, -3));
   block.AddComponent<BoxCollider>().size = Vec3(2, 0.8f, 0.4f);
-  w.Shot(0, -400);
+  w.Shot(0, -150);
   ASSERT_GT(w.control()->PowerTime(), 2);
   for (int i = 0; i < 120 && !w.control()->Stopped(); ++i) w.Frame();
   ASSERT_TRUE(w.control()->Stopped());
@@ -176,9 +199,8 @@ TEST(Ball, FirstFenceContactLowersPowerByItsFlightTimeLeft) {
   for (Case c : {Case{400, 65 - 16.0f}, Case{0, 65 * 0.3f}}) {
     PlayWorld w;
     w.Start();
-    const float z = w.game().cameraPos.z;
     // A drag of 0 stands for linePower 0.5 (1.25 s of flight, under 1.4 s).
-    const float dy = c.drag > 0 ? c.drag : std::sqrt(125.0f * 125.0f - z * z);
+    const float dy = c.drag > 0 ? c.drag : w.DragForPower(0.5f);
     w.Shot(0, dy);
     ASSERT_TRUE(w.game().gamePlayChk);
     for (int i = 0; i < 60 && w.control()->CrashCount() == 0; ++i) w.Frame();
@@ -240,7 +262,7 @@ TEST(Ball, ContactRulesForPower) {
 TEST(Ball, PassingThroughADiaCountsIt) {
   PlayWorld w({Pickup(300, 0, -4)});
   w.Start();
-  w.Shot(0, -300);
+  w.Shot(0, -150);
   w.Frame(30);
   EXPECT_EQ(w.game().gameDiaCount, 1) << "the ball passed through the dia";
 }
@@ -248,7 +270,7 @@ TEST(Ball, PassingThroughADiaCountsIt) {
 TEST(Ball, LeavingTheFieldEndsTheRun) {
   PlayWorld w;
   w.Start();
-  w.Shot(0, -300);
+  w.Shot(0, -150);
   ASSERT_TRUE(w.game().gamePlayChk);
   // Knocked out over the fences: it drops into the zone under the floor.
   w.ball()->transform().SetPosition(Vec3(0, -3.5f, 0));

@@ -57,7 +57,7 @@ TEST(Domino, BallStrikeCountsOnceWithDownwardForceButNoTorque) {
   // Two dominos in a row along z, the first one in the ball's path.
   PlayWorld w({DominoAt(0, -4), DominoAt(0, -3.3f)});
   w.Start();
-  w.Shot(0, -300);
+  w.Shot(0, -150);
   w.Seconds(3);
   EXPECT_EQ(w.game().playCompleteCount, 2) << "each domino is counted once, whatever it touches next";
   auto* first = w.game().dominoObject[0]->GetComponent<ConstantForce>();

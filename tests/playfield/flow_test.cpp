@@ -8,6 +8,7 @@
 #include "economy/daily_bonus_manager.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "playfield/solutions.h"
 #include "shell/ui_manager.h"
 #include "tests/playfield/play_world.h"
 
@@ -177,7 +178,7 @@ TEST(Flow, ReplayDuringAPlayGivesBackItsTicketUnlessAnAdIntervenes) {
     }
     g.userTicket = 0;  // one ticket held from before
     g.TicketClaimEffect();
-    w.Shot(-100, -300);
+    w.Shot(-50, -150);
     ASSERT_TRUE(g.gamePlayChk);
     Object& crate = w.engine->CreateObject("Crate");
     crate.transform().SetPosition(Vec3(2, 2.5f, -4));
@@ -308,7 +309,7 @@ int Count(const std::vector<std::string>& events, const std::string& name) {
 }
 
 TEST(FlowPlay, AStraightShotDownTheChainCompletesTheLevel) {
-  PlayResult r = PlayShot(Chain(8), 0, -400);
+  PlayResult r = PlayShot(Chain(8), 0, -150);
   EXPECT_EQ(Count(r.events, "launch"), 1);
   EXPECT_EQ(Count(r.events, "domino"), 8);
   EXPECT_EQ(Count(r.events, "complete"), 1);
@@ -318,7 +319,7 @@ TEST(FlowPlay, AStraightShotDownTheChainCompletesTheLevel) {
 
 TEST(FlowPlay, AShotIntoTheNearFenceLoses) {
   // Half strength up the screen: back into the near fence, which takes most of the power.
-  PlayResult r = PlayShot(Chain(8, 2), 0, 110);
+  PlayResult r = PlayShot(Chain(8, 2), 0, 55);
   EXPECT_EQ(Count(r.events, "launch"), 1);
   EXPECT_GE(Count(r.events, "contact"), 1);
   EXPECT_EQ(Count(r.events, "complete"), 0);
@@ -338,17 +339,13 @@ std::filesystem::path ShippedLevel(int n) {
   return std::filesystem::path(CHAINFALL_RESOURCES_DIR) / "Data" / ("Level_" + std::to_string(n) + ".json");
 }
 
-// The known winning shot of each shipped level (docs/levels.md keeps the same list).
-struct KnownShot {
-  int level;
-  float dx, dy;
-};
-const KnownShot kKnownShots[] = {{1, 0, -400},   {2, 0, -400},    {3, -50, -400}, {4, -50, -400},
-                                 {5, 200, -400}, {6, -200, -400}, {7, -50, -400}, {8, -350, -300},
-                                 {9, 300, -400}, {10, 325, -300}};
-
+// The stored winning shot of each shipped level.
 TEST(FlowPlay, ShippedLevelsCompleteWithTheirKnownShots) {
-  for (const KnownShot& k : kKnownShots) {
+  Log log;
+  const std::vector<KnownShot> shots = LoadSolutions(SolutionsFile(CHAINFALL_RESOURCES_DIR), log);
+  ASSERT_GE(shots.size(), 10u);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+  for (const KnownShot& k : shots) {
     SCOPED_TRACE(k.level);
     ASSERT_TRUE(std::filesystem::exists(ShippedLevel(k.level)));
     PlayWorld w;
@@ -356,7 +353,11 @@ TEST(FlowPlay, ShippedLevelsCompleteWithTheirKnownShots) {
     w.Start();
     const int dominos = static_cast<int>(w.game().dominoObject.size());
     ASSERT_GT(dominos, 0);
-    w.Shot(k.dx, k.dy);
+    // Inside the default window, the way a player can drag it.
+    const Vec2 end = w.ballPoint() + k.shot.drag;
+    EXPECT_TRUE(end.x >= 0 && end.x <= 540 && end.y >= 0 && end.y <= 960) << k.shot.ToText();
+    w.Seconds(k.shot.pressAt);
+    w.Shot(k.shot.drag.x, k.shot.drag.y);
     w.PlayOut();
     EXPECT_EQ(w.game().playCompleteCount, dominos);
     EXPECT_EQ(w.game().saveLevel, 2) << "completed and paid";
@@ -372,7 +373,7 @@ TEST(FlowPlay, AShotIntoAFieldAtRestStillCompletes) {
   w.Seconds(3);
   ASSERT_TRUE(w.body()->isSleeping());
   for (auto& d : w.game().dominoObject) ASSERT_TRUE(d->GetComponent<Rigidbody>()->isSleeping());
-  w.Shot(0, -400);
+  w.Shot(0, -150);
   w.PlayOut();
   EXPECT_EQ(w.game().playCompleteCount, static_cast<int>(w.game().dominoObject.size()));
   EXPECT_EQ(w.game().saveLevel, 2);
@@ -382,7 +383,7 @@ TEST(FlowPlay, AShotIntoTheNearFenceLosesAShippedLevel) {
   PlayWorld w;
   w.CopyLevel(1, ShippedLevel(1));
   w.Start();
-  w.Shot(0, 110);
+  w.Shot(0, 55);
   ASSERT_TRUE(w.game().gamePlayChk);
   w.PlayOut();
   EXPECT_FALSE(w.game().gamePlayChk);
@@ -409,7 +410,7 @@ TEST(FlowPlay, TheNextLevelWaitsForItsShot) {
     w.CopyLevel(1, ShippedLevel(1));
     w.CopyLevel(2, ShippedLevel(1));
     w.Start();
-    w.Shot(0, -400);
+    w.Shot(0, -150);
     w.PlayOut();
     ASSERT_EQ(w.game().saveLevel, 2);
     w.Seconds(0.5);

@@ -100,7 +100,7 @@ TEST(Obstacle, HitEffectsEndWithTheFirstDomino) {
   EXPECT_TRUE(w.game().obstacleEffect);
 
   // A ball shot straight at the block before any domino fell: the effect hides, a 50 ms buzz.
-  w.Shot(0, -300);
+  w.Shot(0, -150);
   for (int i = 0; i < 90 && w.control()->CrashCount() == 0; ++i) w.Frame();
   ASSERT_EQ(w.control()->CrashCount(), 1);
   EXPECT_FALSE(effect->activeSelf());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,11 +17,14 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/json_helper.h"
 #include "game/map_data.h"
 #include "game/trace.h"
 #include "playfield/playfield.h"
+#include "shell/ui_manager.h"
 #include "shell/vibration.h"
 
 namespace cf {
@@ -134,6 +138,17 @@ class PlayWorld {
   LineRenderer* guide() { return control() ? control()->guideLine.Get() : nullptr; }
   // The ball's start point on the screen, in pixels.
   Vec2 ballPoint() { return Vec2(game().cameraPos); }
+  // Screen pixels per reference pixel of the interface, which the aim's drag lengths are in.
+  float perReference() {
+    UiManager* ui = game().uiManager.Get();
+    RectTransform* rect = ui && ui->publicUi ? ui->publicUi->GetComponent<RectTransform>() : nullptr;
+    return rect && rect->canvas() ? rect->canvas()->scaleFactor() : 1.0f;
+  }
+  // The screen drag straight down from the ball that gives linePower p.
+  float DragForPower(float p) {
+    const float z = game().cameraPos.z;
+    return perReference() * std::sqrt(p * 250 * p * 250 - z * z);
+  }
 
   // The finger: one frame per call.
   void Touch(Vec2 at, bool held) {

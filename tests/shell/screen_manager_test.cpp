@@ -100,7 +100,7 @@ TEST(ScreenPlay, AWinningShotGoesFromTheLobbyToTheGameScreenToTheCompletionScree
   EXPECT_FALSE(ShellWorld::Shown(ui.gameUi));
 
   const size_t mark = world.Mark();
-  world.Shot(0, -400);  // level 1's known winning shot
+  world.Shot(0, -300);  // level 1's known winning shot, on this 1080-pixel-wide screen
   EXPECT_TRUE(ShellWorld::Shown(ui.gameUi)) << "the touch on the field opens the game screen";
   EXPECT_FALSE(ShellWorld::Shown(ui.lobbyUi));
   EXPECT_FALSE(ShellWorld::Shown(ui.remainderUi));
