@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/bounded_json.h"
+
 namespace cf {
 
 class JsonHelper {
@@ -18,15 +20,25 @@ class JsonHelper {
     std::vector<T> items;
   };
 
-  // The records of the wrapper object in the text. Text that is not such an object gives no
-  // records; every problem found (the text, the wrapper, a record, a value) adds one line to faults.
+  // A level file nests four deep (the wrapper, its array, a record, a vector in it); the bound
+  // leaves room for keys a later tool may add and keeps every walk of a value shallow.
+  static constexpr int kMaxDepth = 32;
+
+  // The records of the wrapper object in the text. Text that is not such an object, or that nests
+  // deeper than kMaxDepth, gives no records; every problem found (the text, the wrapper, a record,
+  // a value) adds one line to faults.
   template <class T>
   static std::vector<T> FromJson(const std::string& json, std::vector<std::string>* faults = nullptr) {
     std::vector<std::string> scratch;
     std::vector<std::string>& out = faults ? *faults : scratch;
     Wrapper<T> wrapper;
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
+    JsonText outcome = JsonText::Read;
+    nlohmann::json doc = ParseBoundedJson<nlohmann::json>(json, kMaxDepth, &outcome);
+    if (outcome == JsonText::TooDeep) {
+      out.push_back("the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+      return {};
+    }
+    if (outcome != JsonText::Read) {
       out.push_back("the text is not JSON");
       return {};
     }

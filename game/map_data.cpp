@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace cf {
 
@@ -41,6 +43,44 @@ ojson Colour(const Color& c) {
   return ojson{{"r", Shortest(c.r)}, {"g", Shortest(c.g)}, {"b", Shortest(c.b)}, {"a", Shortest(c.a)}};
 }
 
+// A JSON number as a float; nothing when it lies beyond the float range (it would become infinity,
+// and a domino at infinity can never fall).
+std::optional<float> AsFloat(const json& v) {
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+// A value for a log line, by its kind and size, never by printing all of it: a value of the wrong
+// type may be anything, an array nested as deep as the file allows or a text of megabytes.
+std::string Describe(const json& v) {
+  auto count = [](size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  switch (v.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float:
+      return v.dump();
+    case json::value_t::string: {
+      constexpr size_t kShown = 24;
+      const std::string& text = v.get_ref<const std::string&>();
+      if (text.size() <= kShown) return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+      return "a text of " + count(text.size(), "byte", "bytes");
+    }
+    case json::value_t::array:
+      return "an array of " + count(v.size(), "entry", "entries");
+    case json::value_t::object:
+      return "an object of " + count(v.size(), "key", "keys");
+    default:
+      return "a value of another kind";
+  }
+}
+
 // Reads one key of a record; a value of the wrong type leaves the field alone and says so.
 class Reader {
  public:
@@ -54,7 +94,14 @@ class Reader {
   bool Int(const char* key, int& out) {
     const json* v = Find(key);
     if (!v) return true;
-    if (v->is_number_integer()) {
+    if (v->is_number_unsigned()) {
+      // Read as unsigned: a number beyond the signed range would wrap to a negative one.
+      auto wide = v->get<unsigned long long>();
+      if (wide <= INT32_MAX) {
+        out = static_cast<int>(wide);
+        return true;
+      }
+    } else if (v->is_number_integer()) {
       auto wide = v->get<long long>();
       if (wide >= INT32_MIN && wide <= INT32_MAX) {
         out = static_cast<int>(wide);
@@ -73,10 +120,12 @@ class Reader {
   void Float(const char* key, float& out) {
     const json* v = Find(key);
     if (!v) return;
-    if (v->is_number())
-      out = static_cast<float>(v->get<double>());
-    else
+    if (!v->is_number())
       Fault(key, "a number", *v);
+    else if (std::optional<float> f = AsFloat(*v))
+      out = *f;
+    else
+      Fault(key, "a number within the float range", *v);
   }
   void Bool(const char* key, bool& out) {
     const json* v = Find(key);
@@ -99,19 +148,22 @@ class Reader {
   bool Parts(const char* key, const char* const (&names)[N], float (&out)[N], const char* what) {
     const json* v = Find(key);
     if (!v) return false;
-    float parts[N] = {};
-    bool ok = v->is_object();
-    for (size_t i = 0; ok && i < N; ++i) {
-      auto it = v->find(names[i]);
-      if (it == v->end()) continue;
-      if (!it->is_number())
-        ok = false;
-      else
-        parts[i] = static_cast<float>(it->template get<double>());
-    }
-    if (!ok) {
+    if (!v->is_object()) {
       Fault(key, what, *v);
       return false;
+    }
+    float parts[N] = {};
+    for (size_t i = 0; i < N; ++i) {
+      auto it = v->find(names[i]);
+      if (it == v->end()) continue;
+      std::optional<float> f = it->is_number() ? AsFloat(*it) : std::nullopt;
+      if (!f) {
+        faults_.push_back(std::string("\"") + key + "\" should be " + what + ", but its \"" + names[i] +
+                          "\" is " + Describe(*it) +
+                          (it->is_number() ? ", beyond the float range" : ", not a number"));
+        return false;
+      }
+      parts[i] = *f;
     }
     for (size_t i = 0; i < N; ++i) out[i] = parts[i];
     return true;
@@ -134,9 +186,7 @@ class Reader {
 
  private:
   void Fault(const char* key, const char* wanted, const json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    faults_.push_back(std::string("\"") + key + "\" should be " + wanted + ", not " + shown);
+    faults_.push_back(std::string("\"") + key + "\" should be " + wanted + ", not " + Describe(got));
   }
 
   const json& in_;

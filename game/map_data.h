@@ -56,8 +56,10 @@ enum class RecordKind { Domino, Obstacle, Dia, Ticket, Ignored };
 RecordKind KindOf(int type);
 
 // The JSON form of a record, for JsonHelper. Reading matches keys by name: a missing key leaves the
-// zero value, an unknown key is ignored, and a value of the wrong type leaves the zero value and
-// adds one line to faults. A record whose "Type" is not a whole number cannot be placed: false.
+// zero value, an unknown key is ignored, and a value of the wrong type (or a number beyond the
+// float range for a float) leaves the zero value and adds one line to faults, which describes the
+// value by its kind and size rather than printing it. A record whose "Type" is not a whole number cannot be
+// placed: false.
 void WriteRecord(nlohmann::ordered_json& out, const MapData& record);
 bool ReadRecord(const nlohmann::json& in, MapData& record, std::vector<std::string>& faults);
 

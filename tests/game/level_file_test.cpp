@@ -192,15 +192,37 @@ TEST(LevelRecord, DamagedTextGivesOneFaultLineEach) {
       {R"({"items":[{"Type":1.5}]})",
        0,
        {"record 0: \"Type\" should be a whole number, not 1.5; the record is skipped"}},
+      {R"({"items":[{"Type":18446744073709551615}]})",
+       0,
+       {"record 0: \"Type\" should be a whole number, not 18446744073709551615; the record is skipped"}},
+      {R"({"items":[{"Type":[[[[[[[[[[[[[[[[[[[[0]]]]]]]]]]]]]]]]]]]]}]})",
+       0,
+       {"record 0: \"Type\" should be a whole number, not an array of 1 entry; the record is skipped"}},
       {R"({"items":[{"Type":0,"Pos":[1,2,3],"Time":"fast","moveType":1}]})",
        1,
-       {"record 0: \"Pos\" should be a 3D vector {x, y, z}, not [1,2,3]",
+       {"record 0: \"Pos\" should be a 3D vector {x, y, z}, not an array of 3 entries",
         "record 0: \"Time\" should be a number, not \"fast\"",
         "record 0: \"moveType\" should be true or false, not 1"}},
-      {R"({"items":[{"Type":400,"Color":{"r":"red"},"name":7}]})",
+      {R"({"items":[{"Type":400,"Color":{"r":"red"},"name":7,"Rot":{},"Scale":{"x":{"y":2,"z":3}}}]})",
        1,
        {"record 0: \"name\" should be a string, not 7",
-        "record 0: \"Color\" should be a colour {r, g, b, a}, not {\"r\":\"red\"}"}},
+        "record 0: \"Scale\" should be a 3D vector {x, y, z}, but its \"x\" is an object of 2 keys, not a "
+        "number",
+        "record 0: \"Color\" should be a colour {r, g, b, a}, but its \"r\" is \"red\", not a number"}},
+      // Beyond the float range a number would become infinity: the domino would stand there for ever.
+      {R"({"items":[{"Type":0,"Pos":{"x":1,"y":4e38,"z":0},"Time":1e39,"speed":-3.5e38,"FTime":3.4e38}]})",
+       1,
+       {"record 0: \"Pos\" should be a 3D vector {x, y, z}, but its \"y\" is 4e+38, beyond the float range",
+        "record 0: \"Time\" should be a number within the float range, not 1e+39",
+        "record 0: \"speed\" should be a number within the float range, not -3.5e+38"}},
+      // A number beyond a double's range is no JSON number at all.
+      {R"({"items":[{"Type":0,"Time":1e400}]})", 0, {"the text is not JSON"}},
+      {R"({"items":[{"Type":0,"name":"DominoCommon000DominoCommon000DominoCommon000"}, {"Type":0,"name":[]}]})",
+       2,
+       {"record 1: \"name\" should be a string, not an array of 0 entries"}},
+      {R"({"items":[{"Type":0,"Time":"a very long description of a time"}]})",
+       1,
+       {"record 0: \"Time\" should be a number, not a text of 33 bytes"}},
   };
   for (auto& c : cases) {
     std::vector<std::string> faults;
@@ -208,6 +230,34 @@ TEST(LevelRecord, DamagedTextGivesOneFaultLineEach) {
     EXPECT_EQ(records.size(), c.records) << c.text;
     EXPECT_EQ(faults, c.faults) << c.text;
   }
+}
+
+// Tens of thousands of brackets once overflowed the stack while the fault line was written.
+TEST(LevelRecord, NestingDeeperThanALevelFileNeedsIsRefusedWithOneLine) {
+  auto nested = [](size_t depth) {
+    return R"({"items":[{"Type":)" + std::string(depth, '[') + "0" + std::string(depth, ']') + "}]}";
+  };
+  struct Case {
+    size_t depth;
+    size_t records;
+    std::vector<std::string> faults;
+  } cases[] = {
+      // The wrapper, its array and the record are three levels: the value may nest 29 more.
+      {JsonHelper::kMaxDepth - 3,
+       0,
+       {"record 0: \"Type\" should be a whole number, not an array of 1 entry; the record is skipped"}},
+      {JsonHelper::kMaxDepth - 2, 0, {"the text nests deeper than 32 levels"}},
+      {100000, 0, {"the text nests deeper than 32 levels"}},
+  };
+  for (auto& c : cases) {
+    std::vector<std::string> faults;
+    EXPECT_EQ(JsonHelper::FromJson<MapData>(nested(c.depth), &faults).size(), c.records) << c.depth;
+    EXPECT_EQ(faults, c.faults) << c.depth;
+  }
+  // Unclosed brackets by the megabyte are refused as soon as the bound is passed.
+  std::vector<std::string> faults;
+  EXPECT_TRUE(JsonHelper::FromJson<MapData>(std::string(8 << 20, '['), &faults).empty());
+  EXPECT_EQ(faults, std::vector<std::string>{"the text nests deeper than 32 levels"});
 }
 
 TEST(LevelRecord, AValueOfTheWrongTypeKeepsTheRestOfTheRecord) {

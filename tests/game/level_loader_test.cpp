@@ -234,6 +234,18 @@ TEST_F(LevelLoader, DamagedDataBuildsWhatItCanWithOneLinePerFault) {
         "skipped",
         "Level file \"Level_9\": record 1: \"Pos\" should be a 3D vector {x, y, z}, not \"here\"",
         "Level file \"Level_9\": record 1: \"Time\" should be a number, not true"}},
+      {"a value nested fifty thousand deep",
+       R"({"items":[{"Type":0,"name":"DominoCommon000"},{"Type":)" + std::string(50000, '[') +
+           std::string(50000, ']') + "}]}",
+       0,
+       0,
+       {"Level file \"Level_9\": the text nests deeper than 32 levels; the level is built empty"}},
+      {"a coordinate beyond the float range",
+       R"({"items":[{"Type":0,"name":"DominoCommon000","Pos":{"x":0,"y":1.1,"z":1e39}}]})",
+       1,
+       0,
+       {"Level file \"Level_9\": record 0: \"Pos\" should be a 3D vector {x, y, z}, but its \"z\" is "
+        "1e+39, beyond the float range"}},
   };
   for (auto& c : cases) {
     std::filesystem::remove(world.dir.path / "Data" / "Level_9.json");
