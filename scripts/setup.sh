@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libepoxy-dev libglm-dev
   libbullet-dev nlohmann-json3-dev libssl-dev libstb-dev libpng-dev xvfb xauth libgl1-mesa-dri
   fonts-dejavu-core libgtest-dev libbenchmark-dev pkg-config cmake g++ ninja-build openssl
+  librsvg2-dev fonts-league-spartan
 )
 
 say() { printf '==> %s\n' "$*"; }

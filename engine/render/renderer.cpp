@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shaders.h"
+#include "engine/render/svg_picture.h"
 #include "engine/render/window.h"
 
 namespace cf {
@@ -37,6 +38,10 @@ struct Vertex2D {
   Vec2 position;
   Vec2 uv;
   Color color;
+  Vec2 local;  // from the rectangle's centre, pixels
+  Vec2 half;   // half the rectangle's size, pixels
+  glm::vec4 shape;
+  Color border;
 };
 
 GLint U(GLuint program, const char* name) {
@@ -62,6 +67,7 @@ struct GpuState {
   // picture, and the game's pictures are few and small.
   std::map<std::string, std::shared_ptr<Texture>> textureCache;
   std::map<std::string, bool> missingTextures;
+  std::map<std::string, bool> vectorPictures;
   std::vector<Vertex2D> batch;
   GLuint batchTexture = 0;
   bool frameDrawn = false;
@@ -197,6 +203,14 @@ bool Setup(GpuState& g, Log& log) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, uv));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, color));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, local));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, half));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, shape));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, border));
   glBindVertexArray(0);
 
   glGenTextures(1, &g.white);
@@ -609,28 +623,60 @@ std::shared_ptr<Texture> Renderer::CreateTexture(const ImageRgba& image, bool sm
   return t;
 }
 
-std::shared_ptr<Texture> Renderer::LoadTexture(Engine& engine, const std::string& path) {
+std::shared_ptr<Texture> Renderer::LoadTexture(Engine& engine, const std::string& path, int pixelWidth,
+                                               int pixelHeight) {
   GpuState& g = *gpu_;
-  if (auto it = g.textureCache.find(path); it != g.textureCache.end()) return it->second;
-  if (g.missingTextures.count(path)) return nullptr;
-  std::filesystem::path file = engine.resources().root() / (path + ".png");
   if (path.find("..") != std::string::npos) {
-    engine.log().Warning("renderer: refused picture path " + path);
+    if (!g.missingTextures.count(path)) engine.log().Warning("renderer: refused picture path " + path);
     g.missingTextures[path] = true;
     return nullptr;
   }
-  auto image = LoadPng(file);
+  const bool vector = IsVectorPicture(engine, path);
+  std::string key = path;
+  int w = 0, h = 0;
+  if (vector) {
+    // Drawn at the size shown, rounded up to a few pixels so a slightly different size shares one.
+    auto step = [](int v) { return std::clamp((std::max(v, 1) + 3) / 4 * 4, 4, 2048); };
+    w = step(pixelWidth > 0 ? pixelWidth : 128);
+    h = step(pixelHeight > 0 ? pixelHeight : w);
+    key += "@" + std::to_string(w) + "x" + std::to_string(h);
+  }
+  if (auto it = g.textureCache.find(key); it != g.textureCache.end()) return it->second;
+  if (g.missingTextures.count(path)) return nullptr;
+  std::optional<ImageRgba> image;
+  if (vector) {
+    std::string why;
+    image = RasteriseSvg(engine.resources().root() / (path + ".svg"), w, h, &why);
+    if (!image) engine.log().Warning("renderer: picture " + path + ".svg not drawn: " + why);
+  } else {
+    image = LoadPng(engine.resources().root() / (path + ".png"));
+    if (!image) engine.log().Warning("renderer: no picture " + path);
+  }
   if (!image) {
-    engine.log().Warning("renderer: no picture " + path);
     g.missingTextures[path] = true;
     return nullptr;
   }
   auto t = CreateTexture(*image);
-  g.textureCache[path] = t;
+  g.textureCache[key] = t;
   return t;
 }
 
+bool Renderer::IsVectorPicture(Engine& engine, const std::string& path) const {
+  GpuState& g = *gpu_;
+  if (auto it = g.vectorPictures.find(path); it != g.vectorPictures.end()) return it->second;
+  std::error_code ec;
+  const bool vector = path.find("..") == std::string::npos &&
+                      std::filesystem::exists(engine.resources().root() / (path + ".svg"), ec);
+  g.vectorPictures[path] = vector;
+  return vector;
+}
+
 void Renderer::DrawQuad2D(const Rect& px, Color color, const Texture* texture, Rect uv) {
+  DrawShape2D(px, color, Shape2D{}, texture, uv);
+}
+
+void Renderer::DrawShape2D(const Rect& px, Color color, const Shape2D& shape, const Texture* texture,
+                           Rect uv) {
   GpuState& g = *gpu_;
   GLuint tex = texture ? texture->handle() : g.white;
   if (tex != g.batchTexture) {
@@ -639,8 +685,13 @@ void Renderer::DrawQuad2D(const Rect& px, Color color, const Texture* texture, R
   }
   float u0 = uv.x, u1 = uv.x + uv.width;
   float t0 = 1 - uv.y, t1 = 1 - (uv.y + uv.height);  // textures are stored top row first
-  Vertex2D bl{{px.x, px.y}, {u0, t0}, color}, br{{px.xMax(), px.y}, {u1, t0}, color};
-  Vertex2D tr{{px.xMax(), px.yMax()}, {u1, t1}, color}, tl{{px.x, px.yMax()}, {u0, t1}, color};
+  const Vec2 half(px.width * 0.5f, px.height * 0.5f);
+  const glm::vec4 form(shape.radius, shape.border, shape.softness, shape.shade);
+  auto corner = [&](float x, float y, float u, float v, float sx, float sy) {
+    return Vertex2D{{x, y}, {u, v}, color, {sx * half.x, sy * half.y}, half, form, shape.borderColor};
+  };
+  Vertex2D bl = corner(px.x, px.y, u0, t0, -1, -1), br = corner(px.xMax(), px.y, u1, t0, 1, -1);
+  Vertex2D tr = corner(px.xMax(), px.yMax(), u1, t1, 1, 1), tl = corner(px.x, px.yMax(), u0, t1, -1, 1);
   g.batch.insert(g.batch.end(), {bl, br, tr, bl, tr, tl});
   ++stats_.quads2d;
 }

@@ -48,6 +48,21 @@ class Overlay {
   virtual void DrawOverlay(class Renderer& renderer) = 0;
 };
 
+// How an interface quad is drawn: a plain (or textured) rectangle, or a rounded box drawn by its
+// signed distance in the interface shader, sharp at any size. Lengths are in screen pixels.
+struct Shape2D {
+  // Corner radius; below 0 a plain rectangle (the other fields are then unused). A radius of half
+  // the shorter side gives a pill or a circle.
+  float radius = -1;
+  // An inner border of this width in borderColor.
+  float border = 0;
+  Color borderColor{1, 1, 1, 1};
+  // Above 0: a soft shadow or glow fading out over this width around the box inset by it.
+  float softness = 0;
+  // Vertical shading: the top is lightened and the bottom darkened by this share (0: flat).
+  float shade = 0;
+};
+
 struct RenderStats {
   int meshDraws = 0;
   int lineDraws = 0;
@@ -100,11 +115,18 @@ class Renderer : public Module {
 
   // Interface drawing in screen pixels (origin bottom-left), for overlays.
   std::shared_ptr<Texture> CreateTexture(const ImageRgba& image, bool smooth = true);
-  // A picture from the resources folder ("Sprites/Ball" reads Sprites/Ball.png); cached; nullptr if none.
-  std::shared_ptr<Texture> LoadTexture(Engine& engine, const std::string& path);
+  // A picture from the resources folder ("Sprites/Ball" reads Sprites/Ball.svg drawn at the size
+  // asked for, or else Sprites/Ball.png); cached; nullptr if none.
+  std::shared_ptr<Texture> LoadTexture(Engine& engine, const std::string& path, int pixelWidth = 0,
+                                       int pixelHeight = 0);
+  // Whether the picture is a vector one (drawn at the size it is shown at).
+  bool IsVectorPicture(Engine& engine, const std::string& path) const;
   // A coloured rectangle, optionally textured (uv rectangle in 0..1, v up) and cut to fill horizontally.
   void DrawQuad2D(const Rect& pixels, Color color, const Texture* texture = nullptr,
                   Rect uv = Rect{0, 0, 1, 1});
+  // A rectangle drawn as the shape says (a rounded, shaded box; a soft shadow).
+  void DrawShape2D(const Rect& pixels, Color color, const Shape2D& shape, const Texture* texture = nullptr,
+                   Rect uv = Rect{0, 0, 1, 1});
   // Limits 2D drawing to a screen rectangle (nothing: no limit).
   void SetClip2D(std::optional<Rect> pixels);
 

@@ -167,17 +167,31 @@ void main() {
 }
 )";
 
-// Interface quads in screen pixels.
+// Interface quads in screen pixels. A quad with a shape (vShape.x >= 0) is a rounded box drawn by
+// its signed distance: antialiased over one pixel at any size, with a border, a vertical shade, or
+// as a soft shadow.
 inline constexpr const char* k2dVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec4 aShape;
+layout(location = 6) in vec4 aBorder;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec4 vShape;
+flat out vec4 vBorder;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vLocal = aLocal;
+  vHalf = aHalf;
+  vShape = aShape;
+  vBorder = aBorder;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -185,9 +199,49 @@ void main() {
 inline constexpr const char* k2dFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec4 vShape;  // radius, border, softness, shade
+flat in vec4 vBorder;
 uniform sampler2D uTexture;
 out vec4 oColor;
-void main() { oColor = texture(uTexture, vUv) * vColor; }
+
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+  vec4 base = texture(uTexture, vUv) * vColor;
+  if (vShape.x < 0.0) {
+    oColor = base;
+    return;
+  }
+  float soft = vShape.z;
+  vec2 halfSize = max(vHalf - soft, vec2(0.5));
+  float r = min(vShape.x, min(halfSize.x, halfSize.y));
+  float d = RoundedBox(vLocal, halfSize, r);
+  if (soft > 0.0) {
+    float fade = 1.0 - smoothstep(-soft * 0.5, soft, d);
+    oColor = vec4(base.rgb, base.a * fade * fade);
+    return;
+  }
+  float cover = clamp(0.5 - d, 0.0, 1.0);
+  if (cover <= 0.0) discard;
+  // Light from above: brighter at the top, darker at the bottom, and a thin highlight under the top
+  // edge.
+  float up = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);
+  vec3 rgb = base.rgb * (1.0 + vShape.w * up * 0.5);
+  float rim = smoothstep(vHalf.y - max(r * 0.6, 2.0), vHalf.y - 1.0, vLocal.y) * step(d, -1.0);
+  rgb = mix(rgb, vec3(1.0), rim * vShape.w * 0.35);
+  float border = vShape.y;
+  if (border > 0.0) {
+    float inBorder = clamp(d + border + 0.5, 0.0, 1.0);
+    rgb = mix(rgb, vBorder.rgb, inBorder * vBorder.a);
+    base.a = mix(base.a, max(base.a, vBorder.a), inBorder);
+  }
+  oColor = vec4(clamp(rgb, 0.0, 1.0), base.a * cover);
+}
 )";
 
 }  // namespace cf::shaders

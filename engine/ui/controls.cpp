@@ -56,6 +56,8 @@ void Toggle::OnEnable() {
 
 void Toggle::ShowGraphic() {
   if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
+  if (Object* o = onLook.Get(); o && o->activeSelf() != isOn_) o->SetActive(isOn_);
+  if (Object* o = offLook.Get(); o && o->activeSelf() == isOn_) o->SetActive(!isOn_);
 }
 
 void InputField::ActivateInputField() {

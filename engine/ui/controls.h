@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 
 namespace cf {
@@ -41,6 +42,9 @@ class Toggle : public Selectable {
  public:
   // Shown while on (the check mark).
   Ref<Graphic> graphic;
+  // Objects shown only while on and only while off (a switch's two looks), so both states show.
+  Ref<Object> onLook;
+  Ref<Object> offLook;
   std::function<void(bool)> onValueChanged;
 
   bool isOn() const { return isOn_; }

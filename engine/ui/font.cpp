@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace cf {
@@ -32,28 +33,21 @@ TTF_Font* Font::Open(int pixelSize) {
   return f;
 }
 
-const TextImage* Font::Render(Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth,
-                              int align, bool bold, long long frame) {
-  if (text.empty() || pixelSize <= 0) return nullptr;
-  auto key = std::make_tuple(text, pixelSize, wrapWidth, align, bold);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    it->second.lastUsed = frame;
-    return &it->second;
-  }
+ImageRgba Font::Draw(const std::string& text, int pixelSize, int wrapWidth, int align, bool bold) {
+  ImageRgba image;
+  if (text.empty() || pixelSize <= 0) return image;
   TTF_Font* font = Open(pixelSize);
-  if (!font) return nullptr;
+  if (!font) return image;
   TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                              : TTF_WRAPPED_ALIGN_RIGHT);
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
-  if (!s) return nullptr;
+  if (!s) return image;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
   SDL_FreeSurface(s);
-  if (!rgba) return nullptr;
-  ImageRgba image;
+  if (!rgba) return image;
   image.width = rgba->w;
   image.height = rgba->h;
   image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
@@ -63,6 +57,35 @@ const TextImage* Font::Render(Renderer& renderer, const std::string& text, int p
                 static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  return image;
+}
+
+Font::Extent Font::Measure(const std::string& text, int pixelSize, int wrapWidth, int align, bool bold) {
+  auto key = std::make_tuple(text, pixelSize, wrapWidth, align, bold);
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+  ImageRgba image = Draw(text, pixelSize, wrapWidth, align, bold);
+  Extent e{image.width, image.height, image.width, 0};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.rgba[(size_t(y) * image.width + x) * 4 + 3] > 24) {
+        e.left = std::min(e.left, x);
+        e.right = std::max(e.right, x + 1);
+      }
+  if (e.right <= e.left) e.left = e.right = 0;
+  return measured_[key] = e;
+}
+
+const TextImage* Font::Render(Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth,
+                              int align, bool bold, long long frame) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  auto key = std::make_tuple(text, pixelSize, wrapWidth, align, bold);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  ImageRgba image = Draw(text, pixelSize, wrapWidth, align, bold);
+  if (image.empty()) return nullptr;
   TextImage& t = cache_[key];
   t.texture = renderer.CreateTexture(image);
   t.width = image.width;

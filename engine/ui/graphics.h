@@ -22,6 +22,15 @@ class Image : public Graphic {
   float fillAmount = 1;
   // Keep the picture's proportions inside the rectangle.
   bool preserveAspect = false;
+
+  // Drawn as a shape of the interface kit instead of a plain rectangle (canvas units): a corner
+  // radius (below 0: square corners; half the shorter side: a pill or a circle), an inner border,
+  // a vertical shade (light from above) and a soft shadow under it.
+  float cornerRadius = -1;
+  float border = 0;
+  Color borderColor{1, 1, 1, 0};
+  float shade = 0;
+  float shadow = 0;
 };
 
 enum class TextAnchor {
@@ -36,6 +45,9 @@ enum class TextAnchor {
   LowerRight,
 };
 
+// The body font serves small text; the display font serves titles and numbers.
+enum class FontFace { Body, Display };
+
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -43,6 +55,27 @@ class Text : public Graphic {
   int fontSize = 40;  // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  FontFace face = FontFace::Body;
+};
+
+// Fades (and slides) an interface object and everything under it in when it is shown: its alpha
+// goes from 0 to 1 over `duration` seconds of frame time, and it rises by `slide` canvas units as it
+// comes in. The interface draws every colour under it times `alpha()`.
+class FadeIn : public Component {
+ public:
+  float duration = 0.2f;
+  float slide = 0;
+  // 0 when just shown, 1 when in.
+  float progress() const { return progress_; }
+  float alpha() const;
+  // Canvas units still to rise.
+  float offset() const;
+
+  void OnEnable() override { progress_ = duration > 0 ? 0.0f : 1.0f; }
+  void Update() override;
+
+ private:
+  float progress_ = 1;
 };
 
 }  // namespace cf

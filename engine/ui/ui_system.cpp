@@ -23,8 +23,9 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
   return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The root canvases of the current frame, in drawing order (lowest sorting order first).
-std::vector<Canvas*> RootCanvases(Engine& engine) {
+}  // namespace
+
+std::vector<Canvas*> UiSystem::RootCanvases(Engine& engine) {
   std::vector<Canvas*> roots;
   for (Component* c : engine.liveComponents()) {
     auto* canvas = dynamic_cast<Canvas*>(c);
@@ -38,6 +39,8 @@ std::vector<Canvas*> RootCanvases(Engine& engine) {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
+
+namespace {
 
 // Visits every active object under the canvases in drawing order, with the clip of the scroll views
 // around it (screen pixels). `leave` runs after an object's children.
@@ -54,7 +57,7 @@ void Walk(Object& o, std::optional<Rect> clip, Visit& visit, Leave& leave) {
 template <class Visit>
 void WalkAll(Engine& engine, Visit visit) {
   auto leave = [](Object&) {};
-  for (Canvas* c : RootCanvases(engine)) Walk(c->object(), std::nullopt, visit, leave);
+  for (Canvas* c : UiSystem::RootCanvases(engine)) Walk(c->object(), std::nullopt, visit, leave);
 }
 
 Selectable* SelectableOf(Object* o) {
@@ -208,22 +211,85 @@ void UiSystem::Draw(Engine& engine) {
   }
 }
 
+void UiSystem::OpenFonts(Engine& engine) {
+  if (fontsOpened_) return;
+  fontsOpened_ = true;
+  std::filesystem::path file = fontFile_;
+  if (file.empty()) file = engine.resources().root() / "Fonts" / "DejaVuSans.ttf";
+  if (!std::filesystem::exists(file))
+    engine.log().Warning("interface: no font at " + file.string() + ", labels are not drawn");
+  font_ = std::make_unique<Font>(file.string());
+  std::error_code ec;
+  for (const std::string& candidate : displayFontFiles)
+    if (std::filesystem::exists(candidate, ec)) {
+      display_ = std::make_unique<Font>(candidate);
+      break;
+    }
+  if (!display_) {
+    std::string tried;
+    for (const std::string& c : displayFontFiles) tried += (tried.empty() ? "" : ", ") + c;
+    engine.log().Warning("interface: no display font (" +
+                         (tried.empty() ? std::string("none named") : tried) +
+                         "), titles and numbers use the body font");
+  }
+}
+
+Font& UiSystem::FontOf(Engine& engine, const Text& text) {
+  OpenFonts(engine);
+  if (text.face == FontFace::Display && display_ && display_->usable()) return *display_;
+  return *font_;
+}
+
+void UiSystem::TextLayout(const Text& text, const Rect& px, int& pixelSize, int& wrap) const {
+  const RectTransform* rt = text.object().GetComponent<RectTransform>();
+  Canvas* canvas = rt ? rt->canvas() : nullptr;
+  float scale = canvas ? canvas->scaleFactor() : 1;
+  pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+  // Lines wrap between words at the label's width; a single word is never split.
+  bool words = text.text.find(' ') != std::string::npos;
+  wrap = words ? std::max(1, static_cast<int>(px.width)) : 0;
+}
+
+std::optional<Rect> UiSystem::TextPixels(Engine& engine, const Text& text) {
+  const RectTransform* rt = text.object().GetComponent<RectTransform>();
+  if (!rt || text.text.empty()) return std::nullopt;
+  Rect px = rt->ScreenRect();
+  int pixelSize = 0, wrap = 0;
+  TextLayout(text, px, pixelSize, wrap);
+  int a = static_cast<int>(text.alignment);
+  int column = a % 3, row = a / 3;
+  Font::Extent e = FontOf(engine, text).Measure(text.text, pixelSize, wrap, column, text.bold);
+  if (e.right <= e.left || e.height <= 0) return std::nullopt;
+  float x = std::round(px.x + (px.width - e.width) * 0.5f * column);
+  float y = std::round(px.yMax() - e.height - (px.height - e.height) * 0.5f * row);
+  return Rect{x + e.left, y, float(e.right - e.left), float(e.height)};
+}
+
+namespace {
+
+// Where a subtree is drawn: its rectangles scaled and moved (p' = p * scale + shift) and its colours
+// faded.
+struct DrawState {
+  float scale = 1;
+  Vec2 shift{0};
+  float alpha = 1;
+  Rect Apply(const Rect& r) const {
+    return Rect{r.x * scale + shift.x, r.y * scale + shift.y, r.width * scale, r.height * scale};
+  }
+};
+
+}  // namespace
+
 void UiSystem::DrawOverlay(Renderer& renderer) {
   if (!engine_) return;
   Engine& engine = *engine_;
-  if (!font_) {
-    std::filesystem::path file = fontFile_;
-    if (file.empty()) file = engine.resources().root() / "Fonts" / "DejaVuSans.ttf";
-    if (!std::filesystem::exists(file)) {
-      engine.log().Warning("interface: no font at " + file.string() + ", labels are not drawn");
-    }
-    font_ = std::make_unique<Font>(file.string());
-  }
+  OpenFonts(engine);
   long long frame = engine.time().frameCount;
   std::unordered_map<const Graphic*, Color> tints;
   for (Component* c : engine.liveComponents())
     if (auto* s = dynamic_cast<Selectable*>(c); s && s->isActiveAndEnabled())
       if (Graphic* g = TargetOf(*s)) tints[g] = s->tint(pressed_.Get() == s && !dragged_);
+  Selectable* pressedNow = dragged_ ? nullptr : pressed_.Get();
 
   std::optional<Rect> currentClip;
   auto setClip = [&](const std::optional<Rect>& clip) {
@@ -231,19 +297,38 @@ void UiSystem::DrawOverlay(Renderer& renderer) {
     currentClip = clip;
     renderer.SetClip2D(clip);
   };
-  WalkAll(engine, [&](Object& o, const std::optional<Rect>& clip) {
+  std::vector<DrawState> states{DrawState{}};
+  auto visit = [&](Object& o, const std::optional<Rect>& clip) {
+    DrawState state = states.back();
     RectTransform* rt = o.GetComponent<RectTransform>();
+    float scale = 1;
+    if (Canvas* canvas = rt ? rt->canvas() : nullptr) scale = canvas->scaleFactor();
+    if (auto* fade = o.GetComponent<FadeIn>(); fade && fade->isActiveAndEnabled()) {
+      state.alpha *= fade->alpha();
+      state.shift.y -= fade->offset() * scale * state.scale;
+    }
+    if (pressedNow && rt && static_cast<Component*>(pressedNow) != nullptr && &pressedNow->object() == &o) {
+      // A pressed control shrinks a little about its centre, everything on it with it.
+      Rect r = state.Apply(rt->ScreenRect());
+      Vec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+      state.scale *= pressedScale;
+      state.shift = state.shift * pressedScale + c * (1 - pressedScale);
+    }
+    states.push_back(state);
     if (!rt) return;
     for (Graphic* g : o.GetComponents<Graphic>()) {
       if (!g->isActiveAndEnabled()) continue;
       Rect px = rt->ScreenRect();
       Color color = g->color;
       if (auto it = tints.find(g); it != tints.end()) color = Tinted(color, it->second);
+      color.a *= state.alpha;
       if (color.a <= 0) continue;
       setClip(clip);
       if (auto* img = dynamic_cast<Image*>(g)) {
-        std::shared_ptr<Texture> tex =
-            img->sprite.empty() ? nullptr : renderer.LoadTexture(engine, img->sprite);
+        std::shared_ptr<Texture> tex;
+        if (!img->sprite.empty())
+          tex = renderer.LoadTexture(engine, img->sprite, static_cast<int>(std::ceil(px.width)),
+                                     static_cast<int>(std::ceil(px.height)));
         if (tex && img->preserveAspect && tex->height() > 0 && px.height > 0) {
           float want = float(tex->width()) / tex->height(), have = px.width / px.height;
           if (have > want) {
@@ -258,27 +343,49 @@ void UiSystem::DrawOverlay(Renderer& renderer) {
         }
         float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
         px.width *= fill;
-        renderer.DrawQuad2D(px, color, tex.get(), Rect{0, 0, fill, 1});
+        Rect drawn = state.Apply(px);
+        const float toPixels = scale * state.scale;
+        if (img->shadow > 0 && img->cornerRadius >= 0) {
+          // A soft shadow under the shape, a little lower, as if lit from above.
+          const float soft = img->shadow * toPixels;
+          Rect s{drawn.x - soft, drawn.y - soft * 1.4f, drawn.width + 2 * soft, drawn.height + 2 * soft};
+          Shape2D shadow;
+          shadow.radius = img->cornerRadius * toPixels + soft;
+          shadow.softness = soft;
+          renderer.DrawShape2D(s, Color{0, 0, 0, 0.45f * color.a}, shadow);
+        }
+        Shape2D shape;
+        if (img->cornerRadius >= 0) {
+          shape.radius = img->cornerRadius * toPixels;
+          shape.border = img->border * toPixels;
+          shape.borderColor = img->borderColor;
+          shape.borderColor.a *= state.alpha;
+          shape.shade = img->shade;
+        }
+        renderer.DrawShape2D(drawn, color, shape, tex.get(), Rect{0, 0, fill, 1});
       } else if (auto* text = dynamic_cast<Text*>(g)) {
-        Canvas* canvas = rt->canvas();
-        float scale = canvas ? canvas->scaleFactor() : 1;
-        int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
+        int pixelSize = 0, wrap = 0;
+        TextLayout(*text, px, pixelSize, wrap);
         int a = static_cast<int>(text->alignment);
         int column = a % 3, row = a / 3;
-        // Lines wrap between words at the label's width; a single word is never split.
-        bool words = text->text.find(' ') != std::string::npos;
-        int wrap = words ? std::max(1, static_cast<int>(px.width)) : 0;
-        const TextImage* ti = font_->Render(renderer, text->text, pixelSize, wrap, column, text->bold, frame);
+        const TextImage* ti =
+            FontOf(engine, *text).Render(renderer, text->text, pixelSize, wrap, column, text->bold, frame);
         if (!ti || !ti->texture) continue;
         float x = px.x + (px.width - ti->width) * 0.5f * column;
         float y = px.yMax() - ti->height - (px.height - ti->height) * 0.5f * row;
-        renderer.DrawQuad2D(Rect{std::round(x), std::round(y), float(ti->width), float(ti->height)}, color,
-                            ti->texture.get());
+        Rect drawn = state.Apply(Rect{x, y, float(ti->width), float(ti->height)});
+        if (state.scale == 1) drawn.x = std::round(drawn.x), drawn.y = std::round(drawn.y);
+        renderer.DrawQuad2D(drawn, color, ti->texture.get());
       }
     }
-  });
+  };
+  auto leave = [&](Object&) { states.pop_back(); };
+  for (Canvas* c : RootCanvases(engine)) Walk(c->object(), std::nullopt, visit, leave);
   setClip(std::nullopt);
-  if (frame % 120 == 0) font_->Forget(frame - 240);
+  if (frame % 120 == 0) {
+    font_->Forget(frame - 240);
+    if (display_) display_->Forget(frame - 240);
+  }
 }
 
 }  // namespace cf

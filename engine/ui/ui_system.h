@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/module.h"
 #include "engine/core/ref.h"
@@ -19,14 +20,35 @@ class ScrollView;
 class InputField;
 class RectTransform;
 class Font;
+class Text;
 
 class UiSystem : public Module, public Overlay {
  public:
-  // The font file used for every label; empty: resources/Fonts/DejaVuSans.ttf of the engine.
+  // The body font's file; empty: resources/Fonts/DejaVuSans.ttf of the engine. The display font
+  // (titles and numbers) is the first of displayFontFiles that exists; without one the display
+  // texts use the body font and a log line says so.
   explicit UiSystem(std::string fontFile = "");
+
+  // Where Debian's fonts-league-spartan puts its bold face.
+  std::vector<std::string> displayFontFiles{
+      "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf",
+      "/usr/share/fonts/truetype/league-spartan/LeagueSpartan-Bold.ttf"};
+
+  // The font a label is drawn with (the fonts are opened on first use).
+  Font& FontOf(Engine& engine, const Text& text);
+  // Whether the display font was found (false until a font was first asked for).
+  bool hasDisplayFont() const { return display_ != nullptr; }
+  // Where a label's pixels land on the screen (its drawn size placed by its alignment), nothing when
+  // it draws nothing. Needs no GL context.
+  std::optional<Rect> TextPixels(Engine& engine, const Text& text);
+
+  // How much smaller a pressed control is drawn.
+  float pressedScale = 0.93f;
   ~UiSystem() override;
 
   static UiSystem* Of(Engine& engine);
+  // The root canvases, in drawing order (lowest sorting order first).
+  static std::vector<class Canvas*> RootCanvases(Engine& engine);
 
   // The top-most interactive element (a raycast target) under a screen point, nullptr when none.
   RectTransform* HitTest(Engine& engine, Vec2 screenPoint) const;
@@ -45,12 +67,17 @@ class UiSystem : public Module, public Overlay {
  private:
   void HandlePointer(Engine& engine, Input& input);
   void HandleTyping(Input& input);
+  void OpenFonts(Engine& engine);
+  // Pixel size and wrap width of a label in a screen rectangle.
+  void TextLayout(const Text& text, const Rect& px, int& pixelSize, int& wrap) const;
 
   Engine* engine_ = nullptr;
   Renderer* attached_ = nullptr;
   std::weak_ptr<void> attachedLife_;
   std::string fontFile_;
   std::unique_ptr<Font> font_;
+  std::unique_ptr<Font> display_;
+  bool fontsOpened_ = false;
   Ref<Selectable> pressed_;
   Ref<ScrollView> dragging_;
   Ref<InputField> focused_;
