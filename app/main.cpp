@@ -16,6 +16,7 @@
 #include "engine/platform/build_settings.h"
 #include "engine/platform/files.h"
 #include "engine/platform/notifications.h"
+#include "engine/platform/shipped_files.h"
 #include "game/game_manager.h"
 #include "game/trace.h"
 #include "playfield/shot_replay.h"
@@ -44,9 +45,22 @@ int main(int argc, char** argv) {
     std::cout << cf::HelpText();
     return 0;
   }
+  if (o.version) {
+    std::cout << "chainfall " << cf::GameVersion() << "\n";
+    return 0;
+  }
 
   cf::EngineSetup setup;
-  setup.resourcesRoot = o.resources.empty() ? CHAINFALL_RESOURCES_DIR : o.resources;
+  if (o.resources.empty()) {
+    cf::ResourceLookup shipped = cf::FindShippedResources();
+    if (shipped.folder.empty()) {
+      std::cerr << "chainfall: " << shipped.error << "\n";
+      return 1;
+    }
+    setup.resourcesRoot = shipped.folder;
+  } else {
+    setup.resourcesRoot = o.resources;
+  }
   setup.seed = o.seed;
   cf::Engine engine(std::move(setup));
   engine.AddModule<cf::PhysicsWorld>();

@@ -29,7 +29,8 @@ std::string HelpText() {
          "  --seconds S        stop after S seconds of game time\n"
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     where the save files live (default: the per-user folder for the game)\n"
-         "  --resources DIR    the game's data files (default: the built-in resources folder)\n"
+         "  --resources DIR    the game's data files (default: the installed ones beside the binary, or\n"
+         "                     the source tree's resources/ for a binary of the build tree)\n"
          "  --seed N           seed of the random generator (default 1)\n"
          "  --screenshot FILE  save a PNG of the frame drawn at the time given by --at (default: the last)\n"
          "  --at S             when --screenshot is taken, in seconds of game time\n"
@@ -48,6 +49,7 @@ std::string HelpText() {
          "  --from-notification ID  start as if opened by a tap on the scheduled notification ID (the\n"
          "                     desktop has no notification tray; its showings are in the log)\n"
          "  --trace            print what happens as JSON lines on standard output\n"
+         "  --version          the game's version\n"
          "  --help             this text\n";
 }
 
@@ -69,6 +71,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--trace") {

@@ -13,12 +13,13 @@ namespace cf {
 struct AppOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool demo = false;
   bool trace = false;
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::string dataDir;    // empty: the platform's per-user folder for the game
-  std::string resources;  // empty: the built-in resources folder
+  std::string resources;  // empty: the shipped data files (see shipped_files.h)
   unsigned long long seed = 1;
   // The window and its pictures.
   std::string screenshot;               // --screenshot FILE: a PNG of the frame drawn at screenshotAt

@@ -8,6 +8,7 @@ PACKAGES=(
   libbullet-dev nlohmann-json3-dev libssl-dev libstb-dev libpng-dev xvfb xauth libgl1-mesa-dri
   fonts-dejavu-core libgtest-dev libbenchmark-dev pkg-config cmake g++ ninja-build openssl
   librsvg2-dev fonts-league-spartan
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 say() { printf '==> %s\n' "$*"; }

@@ -21,6 +21,7 @@
 #include "content/templates.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/shipped_files.h"
 #include "game/game_manager.h"
 #include "game/json_helper.h"
 #include "game/level_events.h"
@@ -40,7 +41,7 @@ struct ToolOptions {
   std::string command;
   std::string argument;
   std::string out;
-  std::string resources = CHAINFALL_RESOURCES_DIR;
+  std::string resources;  // empty: the shipped data files
   std::string from;
 };
 
@@ -179,6 +180,14 @@ int main(int argc, char** argv) {
     else
       return cf::Usage("unknown option " + args[i]);
     if (!ok) return cf::Usage(args[i] + " needs a value");
+  }
+  if (o.resources.empty()) {
+    cf::ResourceLookup shipped = cf::FindShippedResources();
+    if (shipped.folder.empty()) {
+      std::cerr << "chainfall-levels: " << shipped.error << "\n";
+      return 1;
+    }
+    o.resources = shipped.folder.string();
   }
   if (o.command == "resave") return cf::Resave(o);
   if (o.command == "save-scene") return cf::SaveScene(o);
