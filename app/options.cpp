@@ -3,19 +3,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/decimal.h"
+#include "game/level_file.h"
+
 namespace cf {
 
 namespace {
+// The whole text as a number: plain decimal, finite, in range (nan, inf and hex are refused).
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
-    try {
-      size_t used = 0;
-      out = std::stod(text, &used);
-      return used == text.size();
-    } catch (...) {
-      return false;
-    }
+    return ReadDecimal(text, out);
   } else {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -143,8 +141,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       int n = 0;
       if (!value(v)) break;
-      if (!ParseNumber(v, n) || n < 1) {
-        parsed.error = "--level wants a level number from 1, not \"" + v + "\"";
+      // The levels a save may hold: another would be refused at the next start.
+      if (!ParseNumber(v, n) || n < 1 || n > kHighestLevel) {
+        parsed.error =
+            "--level wants a level number from 1 to " + std::to_string(kHighestLevel) + ", not \"" + v + "\"";
         break;
       }
       o.level = n;

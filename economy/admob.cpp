@@ -11,6 +11,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
+#include "game/level_file.h"
 #include "game/save_calls.h"
 #include "game/trace.h"
 #include "shell/sound_manager.h"
@@ -271,7 +272,7 @@ void Admob::OnVideoRewardAdRewarded() {
     g.uniqueBallPurchaseItem.push_back(ballReward);
   } else if (isLevelReward) {
     isLevelReward = false;
-    g.saveLevel += rewardLevel;
+    g.saveLevel = LevelAfter(g.saveLevel, rewardLevel);
   } else if (isTicketReward) {
     isTicketReward = false;
     g.userTicket = GameManager::kFullTickets;

@@ -1,6 +1,7 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "economy/daily_bonus_manager.h"
@@ -50,6 +51,11 @@ GameManager& GameManager::Instance() {
 
 int GameManager::userDia() {
   return UnShuffle(_userDia);
+}
+
+int GameManager::Shuffle(int x) const {
+  const long long shown = static_cast<long long>(x) + changeNum;
+  return static_cast<int>(std::clamp<long long>(shown, 0, std::numeric_limits<int>::max()));
 }
 
 void GameManager::SetUserDia(int value) {

@@ -155,9 +155,13 @@ class GameManager : public Component {
   // userDia is the stored form of the balance: reading it gives _userDia - changeNum (and copies
   // _userDia into tempUserDia); writing v sets _userDia and tempUserDia to v + changeNum. Every
   // change of the balance is written as SetUserDia(userDia() + amount).
+  //
+  // The balance stays within 0 .. the largest 32-bit number: Shuffle stops at the ends instead of
+  // wrapping round. (userDia() is then at most that number - changeNum, so adding any amount the
+  // game pays, all far below changeNum, cannot overflow before the setter sees it.)
   int userDia();
   void SetUserDia(int value);
-  int Shuffle(int x) const { return x + changeNum; }
+  int Shuffle(int x) const;
   int UnShuffle(int x);
 
   const std::vector<Ref<Object>>& _obstacleObject() const { return obstacleObject; }

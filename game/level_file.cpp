@@ -1,5 +1,6 @@
 #include "game/level_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,11 @@
 #include "engine/core/resources.h"
 
 namespace cf {
+
+int LevelAfter(int level, int count) {
+  const long long next = static_cast<long long>(level) + count;
+  return static_cast<int>(std::clamp<long long>(next, 1, kHighestLevel));
+}
 
 int LevelFileNumber(int saveLevel) {
   return saveLevel > 100 ? saveLevel % 99 + 2 : saveLevel;

@@ -10,6 +10,14 @@ namespace cf {
 
 class Resources;
 
+// The highest level number the game plays: finishing it, or skipping past it, stays there. A save
+// holding a level outside 1 .. kHighestLevel is damage, and --level refuses one.
+inline constexpr int kHighestLevel = 1'000'000;
+
+// level + count, kept within 1 .. kHighestLevel: the level number never wraps round to a negative
+// one (which would build an empty level for ever).
+int LevelAfter(int level, int count);
+
 // The file number the cycle gives a level: the level itself up to 100, else (level mod 99) + 2.
 int LevelFileNumber(int saveLevel);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
+#include "game/level_file.h"
 #include "game/trace.h"
 #include "playfield/fence_light.h"
 #include "shell/sound_manager.h"
@@ -65,7 +66,7 @@ void GameManager::Complete() {
   SetUserDia(userDia() + bonus + kLevelPay);
   DiaTextUpdate(static_cast<float>(tempUserDia), static_cast<float>(before));
   Trace::Event("complete", {{"level", saveLevel}, {"dia", bonus + kLevelPay}});
-  saveLevel += 1;
+  saveLevel = LevelAfter(saveLevel, 1);
 }
 
 // ---- Moving on -----------------------------------------------------------------------------------
@@ -153,12 +154,12 @@ void GameManager::LobbyTicketRollBack() {
 // ---- The level test controls ---------------------------------------------------------------------
 
 void GameManager::LevelTestNextLevel() {
-  saveLevel += 1;
+  saveLevel = LevelAfter(saveLevel, 1);
   GoNextLevel();
 }
 
 void GameManager::LevelTestPreLevel() {
-  saveLevel -= 1;
+  saveLevel = LevelAfter(saveLevel, -1);
   GoNextLevel();
 }
 
@@ -171,7 +172,8 @@ void GameManager::LevelTestInput() {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   auto [rest, error] = std::from_chars(begin, end, level);
-  if (error != std::errc() || rest != end || text.empty()) return;
+  // Only a level a save could hold: level 0 or -5 would build an empty level for ever.
+  if (error != std::errc() || rest != end || text.empty() || level < 1 || level > kHighestLevel) return;
   saveLevel = level;
   GoNextLevel();
 }

@@ -2,6 +2,7 @@
 
 #include "economy/admob.h"
 #include "game/game_manager.h"
+#include "game/level_file.h"
 #include "shell/sound_manager.h"
 #include "shell/vibration.h"
 
@@ -18,7 +19,7 @@ namespace cf::save {
 void BindGameState(GameManager& game) {
   Ref<GameManager> bound(&game);
   SaveDataController::StateBinding binding;
-  binding.commonBallCount = GameManager::commonBallCount;
+  binding.rules = SaveRules{GameManager::commonBallCount, GameManager::changeNum, kHighestLevel};
   binding.gather = [bound]() {
     SaveData d;
     GameManager* g = bound.Get();

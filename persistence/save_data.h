@@ -46,15 +46,28 @@ struct SaveLog {
   int dia = 0;           // the balance in its stored form (the userDia property)
 };
 
+// What the game is like as far as its save goes: how a first run starts, and what a record read
+// back may hold. The game never reaches a level outside 1 .. highestLevel, nor a balance
+// (dia + changeNum) below 0 or beyond the largest 32-bit number: its additions stop there. A
+// record beyond them is damage, handled like an unreadable one.
+struct SaveRules {
+  int commonBallCount = 24;
+  int changeNum = 0;  // the offset between the balance and its stored form
+  int highestLevel = 1;
+};
+
+// Why the game cannot play with the record (a level or a balance it can never reach); nothing
+// when it can.
+std::optional<std::string> OutOfReach(const SaveData& record, const SaveRules& rules);
+
 // The compact JSON texts of the files: keys in field order, no spaces, UTF-8.
 std::string ToJson(const SaveList& list);
 std::string ToJson(const SaveLog& log);
 
-// Reads a save file's JSON text and gives its last record. Fields whose keys are missing keep the
-// value they have in base; unknown keys are ignored. Nothing, with the reason in *error, when the
-// text is not JSON, has no "saveDatasObj" array of records, the array is empty, or a value has the
-// wrong type or does not fit its field.
-std::optional<SaveData> LastRecordFromJson(const std::string& text, const SaveData& base,
-                                           std::string* error = nullptr);
+// Reads a save file's JSON text and gives its last record; unknown keys are ignored. Nothing, with
+// the reason in *error, when the text is not JSON or nests deeper than a save can, has no
+// "saveDatasObj" array of records, the array is empty, the record lacks one of the seventeen keys
+// the game always writes, or a value has the wrong type or does not fit its field.
+std::optional<SaveData> LastRecordFromJson(const std::string& text, std::string* error = nullptr);
 
 }  // namespace cf

@@ -127,7 +127,7 @@ bool SaveDataController::UserSaveData(const SaveData& state) {
   return true;
 }
 
-std::optional<SaveData> SaveDataController::ReadSave(const std::string& relative, const SaveData& base,
+std::optional<SaveData> SaveDataController::ReadSave(const std::string& relative, const SaveRules& rules,
                                                      std::string* why) {
   std::optional<std::string> raw = ReadWholeFile(folder_->Path(relative), why);
   if (!raw) return std::nullopt;
@@ -141,14 +141,20 @@ std::optional<SaveData> SaveDataController::ReadSave(const std::string& relative
     *why = "it is not Base64 of a cipher text under the save key";
     return std::nullopt;
   }
-  return LastRecordFromJson(*json, base, why);
+  std::optional<SaveData> record = LastRecordFromJson(*json, why);
+  if (!record) return std::nullopt;
+  if (std::optional<std::string> beyond = OutOfReach(*record, rules)) {
+    *why = *beyond;
+    return std::nullopt;
+  }
+  return record;
 }
 
-LoadResult SaveDataController::LoadUserData(const SaveData& defaults, int commonBallCount) {
-  return UserDataLoad(defaults, commonBallCount);
+LoadResult SaveDataController::LoadUserData(const SaveData& defaults, const SaveRules& rules) {
+  return UserDataLoad(defaults, rules);
 }
 
-LoadResult SaveDataController::UserDataLoad(const SaveData& defaults, int commonBallCount) {
+LoadResult SaveDataController::UserDataLoad(const SaveData& defaults, const SaveRules& rules) {
   LoadResult result;
   result.data = defaults;
   if (!Ready()) {
@@ -164,7 +170,7 @@ LoadResult SaveDataController::UserDataLoad(const SaveData& defaults, int common
 
   auto freshStart = [&] {
     saveDatasList = SaveList{};
-    result.data = FirstRunRecord(defaults, commonBallCount);
+    result.data = FirstRunRecord(defaults, rules.commonBallCount);
     result.saved = UserSaveData(result.data);
   };
 
@@ -178,7 +184,7 @@ LoadResult SaveDataController::UserDataLoad(const SaveData& defaults, int common
   const std::string tag = "unreadable-" + FileStamp(engine().clock().Now());
   if (haveSave) {
     std::string why;
-    if (std::optional<SaveData> record = ReadSave(kSaveFile, defaults, &why)) {
+    if (std::optional<SaveData> record = ReadSave(kSaveFile, rules, &why)) {
       result.status = LoadStatus::Loaded;
       result.data = *record;
       result.saved = true;
@@ -189,7 +195,7 @@ LoadResult SaveDataController::UserDataLoad(const SaveData& defaults, int common
       // It stays where it is, untouched, and nothing overwrites it in this run.
       saveBlocked_ = true;
       result.status = LoadStatus::DamagedFreshStart;
-      result.data = FirstRunRecord(defaults, commonBallCount);
+      result.data = FirstRunRecord(defaults, rules.commonBallCount);
       engine().log().Error(std::string(kWho) + "\"" + kSaveFile + "\" could not be read back (" + why +
                            ") nor set aside (" + moved.error +
                            "); the game starts with first-run values and will not save in this run");
@@ -203,7 +209,7 @@ LoadResult SaveDataController::UserDataLoad(const SaveData& defaults, int common
 
   if (haveBackup) {
     std::string why;
-    if (std::optional<SaveData> record = ReadSave(kBackupFile, defaults, &why)) {
+    if (std::optional<SaveData> record = ReadSave(kBackupFile, rules, &why)) {
       result.status = LoadStatus::RestoredFromBackup;
       result.data = *record;
       // Put the backup's exact text back in place, so the next start reads it as the save.
@@ -300,7 +306,7 @@ LoadResult SaveDataController::LoadUserData() {
     engine().log().Error(std::string(kWho) + "the save was not loaded (no game state is bound)");
     return {};
   }
-  LoadResult result = LoadUserData(binding_.gather(), binding_.commonBallCount);
+  LoadResult result = LoadUserData(binding_.gather(), binding_.rules);
   if (result.status != LoadStatus::Unavailable) binding_.apply(result.data);
   return result;
 }

@@ -13,7 +13,8 @@
 //
 //   // at start
 //   SaveData defaults = <GameManager's fields as they stand, see SaveData's comments>;
-//   LoadResult r = SaveDataController::instance().LoadUserData(defaults, commonBallCount);
+//   SaveRules rules{commonBallCount, changeNum, <the highest level the game plays>};
+//   LoadResult r = SaveDataController::instance().LoadUserData(defaults, rules);
 //   <copy r.data into GameManager, in the order saveDate, level, dia (through the userDia
 //    property, which adds changeNum back), ticket, domino, commonBall, uniqueBall,
 //    notHaveCommonBall, dailyBonusCounter, gainDates, rewardCounter, ticketEventCounter, sound,
@@ -26,7 +27,7 @@
 // after a damaged save with no usable backup). Or, once, bind the state and use the calls
 // without arguments as the other components do:
 //
-//   SaveDataController::instance().BindState({gather, apply, storedDia, commonBallCount});
+//   SaveDataController::instance().BindState({gather, apply, storedDia, rules});
 //   SaveDataController::instance().SaveUserData();
 //
 // Every operation returns normally: failures (a full disk, a read-only folder, a damaged file)
@@ -68,7 +69,7 @@ class SaveDataController : public Component {
     std::function<SaveData()> gather;            // the current state (saveDate is stamped here)
     std::function<void(const SaveData&)> apply;  // copy a loaded record into the game
     std::function<int()> storedDia;              // the userDia property
-    int commonBallCount = 24;
+    SaveRules rules;
   };
 
   // The one controller: found in the scene, or a new object "SaveDataController" carrying it
@@ -78,8 +79,9 @@ class SaveDataController : public Component {
   // Saves state as the whole save record (saveDate is stamped with the clock's now). False, with
   // one log line, when it could not be written; the file and this controller are then unchanged.
   bool SaveUserData(const SaveData& state);
-  // Reads the save record; sets up the first run when there is none (see LoadStatus).
-  LoadResult LoadUserData(const SaveData& defaults, int commonBallCount);
+  // Reads the save record; sets up the first run when there is none (see LoadStatus). A record
+  // that rules say the game can never reach counts as unreadable.
+  LoadResult LoadUserData(const SaveData& defaults, const SaveRules& rules);
   // Appends one gain-log record, then one chunk to each decoy file. dia is the price paid
   // (diaSpent); storedDia the balance in its stored form. False, with one log line, when a
   // write failed (after a failed record no decoy is written).
@@ -120,7 +122,7 @@ class SaveDataController : public Component {
 
  private:
   bool UserSaveData(const SaveData& state);
-  LoadResult UserDataLoad(const SaveData& defaults, int commonBallCount);
+  LoadResult UserDataLoad(const SaveData& defaults, const SaveRules& rules);
   bool UserSaveLog(const std::string& type, int index, int amount, const std::string& path, int dia,
                    int storedDia);
   bool TempFile();
@@ -129,7 +131,7 @@ class SaveDataController : public Component {
   bool Ready();
   std::string Stamp() const;
   // Reads a save file: the record, or nothing with the reason.
-  std::optional<SaveData> ReadSave(const std::string& relative, const SaveData& base, std::string* why);
+  std::optional<SaveData> ReadSave(const std::string& relative, const SaveRules& rules, std::string* why);
   bool WriteSaveText(const std::string& text, const char* what);
 
   static Ref<SaveDataController> instance_;

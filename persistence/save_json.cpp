@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/bounded_json.h"
 #include "persistence/save_data.h"
 
 namespace cf {
@@ -39,15 +40,19 @@ std::string Dump(const Json& j) {
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Field readers for one record: each leaves the field alone when the key is missing and fails
-// (with the key in the reason) when the value does not fit.
+// A save nests four deep (the wrapper, its list, a record, a list in it); anything deeper is not
+// a save, and is refused before it is built.
+constexpr int kMaxDepth = 16;
+
+// Field readers for one record: each fails (with the key in the reason) when the key is missing,
+// since the game always writes all seventeen, or when the value does not fit.
 class RecordReader {
  public:
   RecordReader(const Json& record, std::string* error) : record_(record), error_(error) {}
 
   bool Int(const char* key, int& out) {
     const Json* v = Find(key);
-    if (!v) return true;
+    if (!v) return Fail(key, "is missing");
     std::optional<int> n = AsInt(*v);
     if (!n) return Fail(key, "is not a 32-bit whole number");
     out = *n;
@@ -55,21 +60,21 @@ class RecordReader {
   }
   bool Bool(const char* key, bool& out) {
     const Json* v = Find(key);
-    if (!v) return true;
+    if (!v) return Fail(key, "is missing");
     if (!v->is_boolean()) return Fail(key, "is not true or false");
     out = v->get<bool>();
     return true;
   }
   bool Text(const char* key, std::string& out) {
     const Json* v = Find(key);
-    if (!v) return true;
+    if (!v) return Fail(key, "is missing");
     if (!v->is_string()) return Fail(key, "is not a text");
     out = v->get<std::string>();
     return true;
   }
   bool IntList(const char* key, std::vector<int>& out) {
     const Json* v = Find(key);
-    if (!v) return true;
+    if (!v) return Fail(key, "is missing");
     if (!v->is_array()) return Fail(key, "is not a list");
     std::vector<int> list;
     for (const Json& e : *v) {
@@ -82,7 +87,7 @@ class RecordReader {
   }
   bool TextList(const char* key, std::vector<std::string>& out) {
     const Json* v = Find(key);
-    if (!v) return true;
+    if (!v) return Fail(key, "is missing");
     if (!v->is_array()) return Fail(key, "is not a list");
     std::vector<std::string> list;
     for (const Json& e : *v) {
@@ -142,14 +147,28 @@ std::string ToJson(const SaveLog& log) {
   return Dump(j);
 }
 
-std::optional<SaveData> LastRecordFromJson(const std::string& text, const SaveData& base,
-                                           std::string* error) {
-  auto reject = [error](const char* why) -> std::optional<SaveData> {
+std::optional<std::string> OutOfReach(const SaveData& record, const SaveRules& rules) {
+  if (record.level < 1 || record.level > rules.highestLevel)
+    return "the level " + std::to_string(record.level) + " lies outside 1 to " +
+           std::to_string(rules.highestLevel);
+  // The balance is dia + changeNum, worked out wide: dia may be anything a 32-bit number holds.
+  const long long balance = static_cast<long long>(record.dia) + rules.changeNum;
+  if (balance < 0 || balance > std::numeric_limits<int>::max())
+    return "the stored balance " + std::to_string(record.dia) + " stands for " + std::to_string(balance) +
+           " dia, which the game never reaches";
+  return std::nullopt;
+}
+
+std::optional<SaveData> LastRecordFromJson(const std::string& text, std::string* error) {
+  auto reject = [error](const std::string& why) -> std::optional<SaveData> {
     if (error) *error = why;
     return std::nullopt;
   };
-  Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return reject("the text is not JSON");
+  JsonText outcome = JsonText::Read;
+  Json root = ParseBoundedJson<Json>(text, kMaxDepth, &outcome);
+  if (outcome == JsonText::TooDeep)
+    return reject("the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  if (outcome != JsonText::Read) return reject("the text is not JSON");
   if (!root.is_object()) return reject("the JSON is not an object");
   auto list = root.find("saveDatasObj");
   if (list == root.end() || !list->is_array()) return reject("there is no \"saveDatasObj\" list");
@@ -157,7 +176,7 @@ std::optional<SaveData> LastRecordFromJson(const std::string& text, const SaveDa
   const Json& record = list->back();
   if (!record.is_object()) return reject("the last record is not an object");
 
-  SaveData d = base;
+  SaveData d;
   RecordReader r(record, error);
   bool ok =
       r.Text("saveDate", d.saveDate) && r.Int("level", d.level) && r.Int("dia", d.dia) &&

@@ -81,7 +81,7 @@ void BM_LoadUserData(benchmark::State& state) {
   SaveDataController& c = SaveDataController::instance();
   if (!c.SaveUserData(FullRecord())) state.SkipWithError("save failed");
   for (auto _ : state) {
-    LoadResult r = c.LoadUserData(SaveData{}, 24);
+    LoadResult r = c.LoadUserData(SaveData{}, SaveRules{24, 318264, 1000000});
     if (r.status != LoadStatus::Loaded) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(r);
   }

@@ -4,21 +4,16 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/decimal.h"
+
 namespace cf {
 
 namespace {
 bool ParsePoint(const std::string& text, Vec2& out) {
   size_t comma = text.find(',');
   if (comma == std::string::npos) return false;
-  try {
-    size_t a = 0, b = 0;
-    std::string xs = text.substr(0, comma), ys = text.substr(comma + 1);
-    out.x = std::stof(xs, &a);
-    out.y = std::stof(ys, &b);
-    return a == xs.size() && b == ys.size();
-  } catch (...) {
-    return false;
-  }
+  return ReadDecimal(std::string_view(text).substr(0, comma), out.x) &&
+         ReadDecimal(std::string_view(text).substr(comma + 1), out.y);
 }
 }  // namespace
 
@@ -32,14 +27,7 @@ std::optional<DragScript> DragScript::Parse(const std::string& text, std::string
   size_t at = text.find('@');
   if (at != std::string::npos) {
     body = text.substr(0, at);
-    std::string ts = text.substr(at + 1);
-    try {
-      size_t used = 0;
-      d.at = std::stod(ts, &used);
-      if (used != ts.size() || d.at < 0) return fail("a bad time");
-    } catch (...) {
-      return fail("a bad time");
-    }
+    if (!ReadDecimal(std::string_view(text).substr(at + 1), d.at) || d.at < 0) return fail("a bad time");
   }
   size_t colon = body.find(':');
   if (colon == std::string::npos) return fail("no ':'");

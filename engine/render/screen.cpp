@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/decimal.h"
+
 namespace cf {
 
 namespace {
@@ -37,14 +39,9 @@ std::optional<Rect> Screen::ParseSafeArea(const std::string& text) {
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
-    try {
-      size_t used = 0;
-      float v = std::stof(item, &used);
-      if (used != item.size()) return std::nullopt;
-      parts.push_back(v);
-    } catch (...) {
-      return std::nullopt;
-    }
+    float v = 0;
+    if (!ReadDecimal(item, v)) return std::nullopt;
+    parts.push_back(v);
   }
   if (parts.size() != 4 || parts[2] <= 0 || parts[3] <= 0) return std::nullopt;
   return Rect{parts[0], parts[1], parts[2], parts[3]};

@@ -19,10 +19,28 @@ TEST(Options, ReadsEveryOption) {
 }
 
 TEST(Options, RefusesWhatItCannotRead) {
-  for (auto args : std::vector<std::vector<std::string>>{
-           {"--seconds"}, {"--seconds", "soon"}, {"--frames", "-3"}, {"--seed", "1x"}, {"--bogus"}}) {
-    EXPECT_NE(ParseOptions(args).error, "") << args[0];
+  for (auto args : std::vector<std::vector<std::string>>{{"--seconds"},
+                                                         {"--seconds", "soon"},
+                                                         {"--frames", "-3"},
+                                                         {"--seed", "1x"},
+                                                         {"--bogus"},
+                                                         // nan passes every "< 0" test and ran the
+                                                         // default length, ignoring --frames
+                                                         {"--seconds", "nan", "--frames", "5"},
+                                                         {"--seconds", "inf"},
+                                                         {"--seconds", "0x10"},
+                                                         {"--at", "-nan"},
+                                                         {"--frames", "0x10"},
+                                                         {"--drag", "1,2:3,4@nan"},
+                                                         {"--safe-area", "0,0,nan,100"},
+                                                         {"--level", "0"},
+                                                         {"--level", "1000001"},
+                                                         {"--level", "2147483648"}}) {
+    ParsedOptions p = ParseOptions(args);
+    EXPECT_NE(p.error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_EQ(p.error.find('\n'), std::string::npos) << "one line: " << p.error;
   }
+  EXPECT_EQ(ParseOptions({"--level", "1000000"}).options.level, 1000000);
   EXPECT_NE(HelpText().find("--data-dir"), std::string::npos);
 }
 

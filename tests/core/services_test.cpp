@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/decimal.h"
 #include "engine/core/engine.h"
 
 namespace cf::test {
@@ -22,6 +23,27 @@ TEST(Resources, TextByPathAndUnknownNamesLogOnce) {
   EXPECT_EQ(engine.log().Count("Obstacle/Nope"), 1);
   EXPECT_EQ(engine.Instantiate(nullptr), nullptr);
   std::filesystem::remove_all(root);
+}
+
+TEST(Decimal, OnlyPlainFiniteDecimalNumbersAreRead) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;
+  } cases[] = {{"0", true, 0},      {"12", true, 12},    {"-0.5", true, -0.5}, {"2.25", true, 2.25},
+               {"1e3", true, 1000}, {".5", true, 0.5},   {"", false, 0},       {"nan", false, 0},
+               {"NaN", false, 0},   {"-nan", false, 0},  {"inf", false, 0},    {"-infinity", false, 0},
+               {"0x10", false, 0},  {"0x1p3", false, 0}, {"+1", false, 0},     {" 1", false, 0},
+               {"1 ", false, 0},    {"1e999", false, 0}, {"1,5", false, 0},    {"5s", false, 0}};
+  for (const Case& c : cases) {
+    double d = -7;
+    EXPECT_EQ(ReadDecimal(c.text, d), c.read) << c.text;
+    EXPECT_EQ(d, c.read ? c.value : -7) << c.text << ": a refused text leaves the number alone";
+  }
+  float f = 0;
+  EXPECT_FALSE(ReadDecimal("1e39", f)) << "beyond the float range";
+  EXPECT_TRUE(ReadDecimal("3.5", f));
+  EXPECT_EQ(f, 3.5f);
 }
 
 TEST(Random, SeededRangeIsRepeatableAndExclusive) {

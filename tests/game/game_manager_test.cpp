@@ -2,6 +2,8 @@
 // timer, the ticket icons and the dia counter.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "economy/daily_bonus_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui.h"
@@ -39,6 +41,25 @@ TEST(GameDia, PlusTwentyRaisesTheShownBalanceByTwenty) {
     const int before = g.tempUserDia;
     g.SetUserDia(g.userDia() + 20);
     EXPECT_EQ(g.tempUserDia - before, 20) << start;
+  }
+}
+
+TEST(GameDia, TheBalanceStopsAtItsEndsInsteadOfWrapping) {
+  GameWorld world(false);
+  GameManager& g = world.engine->CreateObject("GameManager").AddComponent<GameManager>();
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    int stored, added, shown;
+  } cases[] = {{kTop - GameManager::changeNum - 5, 20, kTop},
+               {kTop - GameManager::changeNum, 1500, kTop},
+               {kTop, 0, kTop},
+               {-GameManager::changeNum, -1, 0},
+               {std::numeric_limits<int>::min(), 0, 0}};
+  for (const Case& c : cases) {
+    g.SetUserDia(c.stored);
+    g.SetUserDia(g.userDia() + c.added);
+    EXPECT_EQ(g.tempUserDia, c.shown) << c.stored << " + " << c.added;
+    EXPECT_EQ(g.userDia(), c.shown - GameManager::changeNum);
   }
 }
 

@@ -2,8 +2,12 @@
 // pause handler saves, the quit handler saves and logs the quit unless the ticket event is open.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/platform/files.h"
 #include "engine/ui/graphics.h"
+#include "game/level_file.h"
+#include "persistence/save_data_controller.h"
 #include "tests/game/game_world.h"
 
 namespace cf {
@@ -60,6 +64,43 @@ TEST_F(GameSaves, PauseSavesAndTheNextStartPlaysFromTheSave) {
   EXPECT_EQ(g.dominoObject.size(), 7u) << "the saved level is the one built";
   EXPECT_EQ(g.tempBall->name, "Ball_Common03");
   EXPECT_EQ(g.DiaText->text, std::to_string(345 + GameManager::changeNum));
+}
+
+// What the game's additions can reach, its next start reads back.
+TEST_F(GameSaves, TheHighestLevelAndTheFullestBalanceSurviveASaveAndTheNextStart) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  {
+    auto world = Run();
+    GameManager& g = world->game();
+    g.saveLevel = kHighestLevel;
+    g.SetUserDia(kTop - GameManager::changeNum - 3);
+    g.Complete();  // pays 20 and would go on to the next level
+    world->engine->SendApplicationPause(true);
+  }
+  GameManager::_instance.Reset();
+  auto world = Run();
+  EXPECT_EQ(world->game().saveLevel, kHighestLevel);
+  EXPECT_EQ(world->game().tempUserDia, kTop);
+  for (const LogLine& line : world->engine->log().Lines())
+    EXPECT_EQ(line.text.find("could not be read back"), std::string::npos) << line.text;
+}
+
+// A level that wrapped round to a negative number once built an empty level at every start.
+TEST_F(GameSaves, ASavedLevelTheGameCannotReachStartsAtLevelOneWithTheSaveSetAside) {
+  { Run(); }
+  GameManager::_instance.Reset();
+  const std::string json =
+      R"({"saveDatasObj":[{"saveDate":"2021/05/03 03:04:05","level":-2147483647,)"
+      R"("dia":-318264,"ticket":-1,"domino":[0],"commonBall":[0],"uniqueBall":[],)"
+      R"("notHaveCommonBall":[1],"dailyBonusCounter":0,"gainDates":[],"rewardCounter":0,)"
+      R"("ticketEventCounter":0,"music":true,"sound":true,"haptic":true,)"
+      R"("currentBallIndex":0,"currentDominoIndex":0}]})";
+  ASSERT_TRUE(WriteFileAtomic(Save(), SaveDataController::Encrypt(json, "test-key-one-16")));
+  std::filesystem::remove(Save().string() + ".bak");
+  auto world = Run();
+  EXPECT_EQ(world->game().saveLevel, 1);
+  EXPECT_EQ(world->game().dominoObject.size(), 3u) << "level 1 is built";
+  EXPECT_EQ(world->engine->log().Count("the level -2147483647 lies outside 1 to 1000000"), 1);
 }
 
 TEST_F(GameSaves, QuitWritesNothingWhileTheTicketEventIsOpen) {

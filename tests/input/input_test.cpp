@@ -34,7 +34,8 @@ TEST(InputDragOption, ParsesPointsAndTime) {
   auto plain = DragScript::Parse("1,2:3,4");
   ASSERT_TRUE(plain);
   EXPECT_DOUBLE_EQ(plain->at, 0.5);
-  for (const char* bad : {"", "1,2", "1,2:3", "1,2:3,4@", "1,2:3,4@x", "a,b:c,d", "1,2:3,4@-1", "1;2:3,4"}) {
+  for (const char* bad : {"", "1,2", "1,2:3", "1,2:3,4@", "1,2:3,4@x", "a,b:c,d", "1,2:3,4@-1", "1;2:3,4",
+                          "1,2:3,4@nan", "nan,2:3,4", "1,inf:3,4", "0x10,2:3,4", "1,2:3,4@0x1"}) {
     std::string error;
     EXPECT_FALSE(DragScript::Parse(bad, &error)) << bad;
     EXPECT_NE(error.find("--drag"), std::string::npos);

@@ -35,7 +35,7 @@ void ExpectDecoyChunk(const std::string& chunk, size_t length, const std::string
 TEST(GainLog, AFirstStartWritesTheLoginRecordAndOneChunkPerDecoy) {
   TempFolder tmp;
   World world(tmp.path());
-  world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  world.controller().LoadUserData(GameDefaults(), kRules);
   ASSERT_TRUE(world.controller().SaveUserLog("none", 999, 0, "login", 0, -kChangeNum));
   EXPECT_EQ(world.ErrorsAndWarnings(), 0);
 

@@ -1,4 +1,5 @@
 // The cipher and the JSON form of the files, checked against OpenSSL's own command-line tool.
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "tests/persistence/save_fixture.h"
@@ -130,7 +131,7 @@ TEST(SaveJson, SaveFileKeysInOrderCompact) {
       "\"ticketEventCounter\":0,\"music\":false,\"sound\":false,\"haptic\":false,\"currentBallIndex\":0,"
       "\"currentDominoIndex\":0}]}");
   EXPECT_EQ(ToJson(SaveList{}), "{\"saveDatasObj\":[]}");
-  EXPECT_EQ(LastRecordFromJson(ToJson(SaveList{{empty, d}}), SaveData{}), d);
+  EXPECT_EQ(LastRecordFromJson(ToJson(SaveList{{empty, d}})), d);
 }
 
 TEST(SaveJson, GainLogRecordKeysInOrderCompact) {
@@ -140,20 +141,49 @@ TEST(SaveJson, GainLogRecordKeysInOrderCompact) {
             "\"gainPath\":\"ballshopPurchase\",\"diaSpent\":300,\"dia\":-317400}");
 }
 
-TEST(SaveJson, ReadingTakesTheLastRecordIgnoresUnknownKeysAndKeepsMissingOnes) {
-  SaveData base = GameDefaults();
-  base.gainDates = {"kept"};
-  std::optional<SaveData> d = LastRecordFromJson(
-      "{\"other\":1,\"saveDatasObj\":[{\"level\":3},{\"level\":9,\"extra\":[1,2],\"music\":false,\"dia\":-5}]"
-      "}",
-      base);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->level, 9);
-  EXPECT_EQ(d->dia, -5);
-  EXPECT_FALSE(d->music);
-  EXPECT_TRUE(d->sound);                                      // missing: kept
-  EXPECT_EQ(d->gainDates, std::vector<std::string>{"kept"});  // missing: kept
-  EXPECT_EQ(d->ticket, -1);
+TEST(SaveJson, ReadingTakesTheLastRecordIgnoresUnknownKeysAndRefusesMissingOnes) {
+  SaveData first = GameDefaults(), last = GameDefaults();
+  last.level = 9;
+  last.dia = -5;
+  last.gainDates = {"2021/05/02 09:00:00"};
+  auto json = nlohmann::ordered_json::parse(ToJson(SaveList{{first, last}}));
+  json["other"] = 1;
+  json["saveDatasObj"][0] = {{"level", 3}};  // only the last record is read
+  json["saveDatasObj"][1]["extra"] = {1, 2};
+  EXPECT_EQ(LastRecordFromJson(json.dump()), last);
+
+  // The game always writes all seventeen keys: a record without one of them is not its record.
+  for (auto it = json["saveDatasObj"][1].begin(); it != json["saveDatasObj"][1].end(); ++it) {
+    if (it.key() == "extra") continue;
+    auto lacking = json;
+    lacking["saveDatasObj"][1].erase(it.key());
+    std::string why;
+    EXPECT_FALSE(LastRecordFromJson(lacking.dump(), &why)) << it.key();
+    EXPECT_EQ(why, "\"" + it.key() + "\" is missing");
+  }
+}
+
+TEST(SaveJson, ARecordBeyondWhatTheGameReachesIsOutOfReach) {
+  struct Case {
+    int level, dia;
+    const char* why;  // nullptr: within reach
+  } cases[] = {
+      {1, -kChangeNum, nullptr},
+      {kRules.highestLevel, INT32_MAX - kChangeNum, nullptr},
+      {0, 0, "the level 0 lies outside 1 to 1000000"},
+      {-2147483647 - 1, 0, "the level -2147483648 lies outside 1 to 1000000"},
+      {kRules.highestLevel + 1, 0, "the level 1000001 lies outside 1 to 1000000"},
+      {5, -kChangeNum - 1, "the stored balance -318265 stands for -1 dia, which the game never reaches"},
+      {5, INT32_MAX - kChangeNum + 1,
+       "the stored balance 2147165384 stands for 2147483648 dia, which the game never reaches"},
+  };
+  for (const Case& c : cases) {
+    SaveData d = GameDefaults();
+    d.level = c.level;
+    d.dia = c.dia;
+    std::optional<std::string> why = OutOfReach(d, kRules);
+    EXPECT_EQ(why.value_or("(within reach)"), c.why ? c.why : "(within reach)") << c.level << " " << c.dia;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // A save that cannot be read back is set aside and the game starts fresh; a save that cannot be
 // written leaves the file and the game state as they were. Both say so in one log line.
+#include <climits>
+#include <nlohmann/json.hpp>
+
 #include "tests/persistence/save_fixture.h"
 
 namespace cf::test {
@@ -22,6 +25,18 @@ SaveData Progress() {
 
 std::string EncryptedSave(const std::string& json) {
   return SaveDataController::Encrypt(json, kKey);
+}
+
+// The JSON of a played record with one key changed or taken out.
+std::string With(const char* key, int value) {
+  auto json = nlohmann::ordered_json::parse(ToJson(SaveList{{Progress()}}));
+  json["saveDatasObj"][0][key] = value;
+  return json.dump();
+}
+std::string Without(const char* key) {
+  auto json = nlohmann::ordered_json::parse(ToJson(SaveList{{Progress()}}));
+  json["saveDatasObj"][0].erase(key);
+  return json.dump();
 }
 
 struct DamagedCase {
@@ -51,6 +66,21 @@ std::vector<DamagedCase> DamagedCases() {
       {"a number in the claim dates", EncryptedSave("{\"saveDatasObj\":[{\"gainDates\":[1]}]}")},
       {"null for a list", EncryptedSave("{\"saveDatasObj\":[{\"uniqueBall\":null}]}")},
       {"bytes that are not UTF-8", EncryptedSave("{\"saveDatasObj\":[{\"saveDate\":\"\xff\xfe\"}]}")},
+      // A record without the keys the game always writes would load as a first run's defaults.
+      {"a record with none of the keys", EncryptedSave("{\"saveDatasObj\":[{\"lvl\":40}]}")},
+      {"a record without its balance", EncryptedSave(Without("dia"))},
+      {"a record without its claim dates", EncryptedSave(Without("gainDates"))},
+      // Values the game can never reach.
+      {"level 0", EncryptedSave(With("level", 0))},
+      {"a negative level", EncryptedSave(With("level", -5))},
+      {"a level beyond the highest", EncryptedSave(With("level", kRules.highestLevel + 1))},
+      {"a negative balance", EncryptedSave(With("dia", -kChangeNum - 1))},
+      {"a balance beyond 32 bits", EncryptedSave(With("dia", INT32_MAX - kChangeNum + 1))},
+      {"the stored balance at the 32-bit limit", EncryptedSave(With("dia", INT32_MAX))},
+      {"the stored balance at the lowest 32-bit number", EncryptedSave(With("dia", INT32_MIN))},
+      {"nesting a hundred thousand deep",
+       EncryptedSave("{\"saveDatasObj\":[{\"domino\":" + std::string(100000, '[') + std::string(100000, ']') +
+                     "}]}")},
   };
 }
 
@@ -60,7 +90,7 @@ TEST(SaveDamaged, UnreadableSaveIsSetAsideAndTheGameStartsFresh) {
     TempFolder tmp;
     WriteFile(tmp.path() / "ad/ad_js.json", c.content);
     World world(tmp.path(), {2021, 5, 3, 21, 15, 0});
-    LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+    LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
 
     EXPECT_EQ(r.status, LoadStatus::DamagedFreshStart);
     EXPECT_EQ(r.data, SaveDataController::FirstRunRecord(GameDefaults(), kCommonBallCount));
@@ -72,7 +102,7 @@ TEST(SaveDamaged, UnreadableSaveIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(world.log().Count("starts with first-run values"), 1);
     // And the fresh state is saved, so the next start reads it.
     std::optional<SaveData> now = LastRecordFromJson(
-        SaveDataController::Decrypt(ReadFile(tmp.path() / "ad/ad_js.json"), kKey).value_or(""), SaveData{});
+        SaveDataController::Decrypt(ReadFile(tmp.path() / "ad/ad_js.json"), kKey).value_or(""));
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->level, 1);
     EXPECT_EQ(now->ticket, -1);
@@ -83,7 +113,7 @@ TEST(SaveDamaged, ASaveThatIsAFolderIsSetAsideToo) {
   TempFolder tmp;
   fs::create_directories(tmp.path() / "ad/ad_js.json/inside");
   World world(tmp.path());
-  LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
   EXPECT_EQ(r.status, LoadStatus::DamagedFreshStart);
   EXPECT_TRUE(r.saved);
   EXPECT_TRUE(fs::is_directory(tmp.path() / "ad/ad_js.json.unreadable-20210503-150405/inside"));
@@ -94,8 +124,13 @@ TEST(SaveDamaged, ASaveThatIsAFolderIsSetAsideToo) {
 TEST(SaveDamaged, TheBackupIsLoadedWhenTheSaveIsUnreadableOrMissing) {
   struct Case {
     const char* name;
-    bool removeSave;  // else overwrite it with junk
-  } cases[] = {{"unreadable save", false}, {"missing save", true}};
+    bool removeSave;   // else overwrite it with junk
+    std::string junk;  // what overwrites it
+  } cases[] = {{"unreadable save", false, "torn"},
+               {"missing save", true, ""},
+               // Once loaded as defaults, and the next save then replaced the good backup.
+               {"a record with none of the keys", false, EncryptedSave("{\"saveDatasObj\":[{}]}")},
+               {"a level that wrapped round", false, EncryptedSave(With("level", INT32_MIN))}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder tmp;
@@ -112,10 +147,10 @@ TEST(SaveDamaged, TheBackupIsLoadedWhenTheSaveIsUnreadableOrMissing) {
     if (c.removeSave)
       fs::remove(tmp.path() / "ad/ad_js.json");
     else
-      WriteFile(tmp.path() / "ad/ad_js.json", "torn");
+      WriteFile(tmp.path() / "ad/ad_js.json", c.junk);
 
     World world(tmp.path(), {2021, 6, 1, 9, 0, 0});
-    LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+    LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
     EXPECT_EQ(r.status, LoadStatus::RestoredFromBackup);
     EXPECT_EQ(r.data.level, 40);
     EXPECT_EQ(r.data.dia, 9000 - kChangeNum);
@@ -124,7 +159,7 @@ TEST(SaveDamaged, TheBackupIsLoadedWhenTheSaveIsUnreadableOrMissing) {
     EXPECT_EQ(world.ErrorsAndWarnings(), 1);
     EXPECT_EQ(world.log().Count("the backup save was loaded"), 1);
     if (!c.removeSave) {
-      EXPECT_EQ(ReadFile(tmp.path() / "ad/ad_js.json.unreadable-20210601-090000"), "torn");
+      EXPECT_EQ(ReadFile(tmp.path() / "ad/ad_js.json.unreadable-20210601-090000"), c.junk);
     }
   }
 }
@@ -134,7 +169,7 @@ TEST(SaveDamaged, BothUnreadableAreBothSetAside) {
   WriteFile(tmp.path() / "ad/ad_js.json", "torn save");
   WriteFile(tmp.path() / "ad/ad_js.json.bak", "torn backup");
   World world(tmp.path());
-  LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
   EXPECT_EQ(r.status, LoadStatus::DamagedFreshStart);
   EXPECT_EQ(r.data, SaveDataController::FirstRunRecord(GameDefaults(), kCommonBallCount));
   EXPECT_EQ(ReadFile(tmp.path() / "ad/ad_js.json.unreadable-20210503-150405"), "torn save");
@@ -147,8 +182,7 @@ TEST(SaveDamaged, SetAsideNeverOverwritesAnEarlierSetAside) {
   for (const char* junk : {"first junk", "second junk", "third junk"}) {
     WriteFile(tmp.path() / "ad/ad_js.json", junk);
     World world(tmp.path());  // the same second each time
-    EXPECT_EQ(world.controller().LoadUserData(GameDefaults(), kCommonBallCount).status,
-              LoadStatus::DamagedFreshStart);
+    EXPECT_EQ(world.controller().LoadUserData(GameDefaults(), kRules).status, LoadStatus::DamagedFreshStart);
     fs::remove(tmp.path() / "ad/ad_js.json.bak");
   }
   std::vector<fs::path> aside = FilesStartingWith(tmp.path() / "ad", "ad_js.json.unreadable-");
@@ -166,7 +200,7 @@ TEST(SaveDamaged, AnUnreadableSaveThatCannotBeSetAsideIsNeverOverwritten) {
   fs::permissions(tmp.path() / "ad", fs::perms(0555));
   int code = RunUnprivileged([&] {
     World world(tmp.path());
-    LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+    LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
     if (r.status != LoadStatus::DamagedFreshStart || r.saved) return 1;
     if (r.data != SaveDataController::FirstRunRecord(GameDefaults(), kCommonBallCount)) return 2;
     if (world.log().Count("will not save in this run") != 1 || world.ErrorsAndWarnings() != 1) return 3;
@@ -269,7 +303,7 @@ TEST(SaveWriteFailure, WithoutADataFolderNothingIsReadOrWritten) {
   setup.resourcesRoot = CHAINFALL_RESOURCES_DIR;
   Engine engine(std::move(setup));
   SaveDataController& controller = SaveDataController::instance();
-  LoadResult r = controller.LoadUserData(GameDefaults(), kCommonBallCount);
+  LoadResult r = controller.LoadUserData(GameDefaults(), kRules);
   EXPECT_EQ(r.status, LoadStatus::Unavailable);
   EXPECT_EQ(r.data, GameDefaults());
   EXPECT_FALSE(controller.SaveUserData(Progress()));

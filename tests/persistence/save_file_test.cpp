@@ -38,7 +38,7 @@ TEST(SaveFile, FirstRunWritesTheFirstRunRecordFieldByField) {
   World world(tmp.path());
   SaveData defaults = GameDefaults();
   defaults.sound = false;  // the switches as their owners set them
-  LoadResult r = world.controller().LoadUserData(defaults, kCommonBallCount);
+  LoadResult r = world.controller().LoadUserData(defaults, kRules);
   EXPECT_EQ(r.status, LoadStatus::FirstRun);
   EXPECT_TRUE(r.saved);
   EXPECT_EQ(world.ErrorsAndWarnings(), 0);
@@ -78,7 +78,7 @@ TEST(SaveFile, FirstRunWritesTheFirstRunRecordFieldByField) {
   // What the game plays with is what the file holds (the stamp is the file's alone).
   SaveData inFile = r.data;
   inFile.saveDate = "2021/05/03 03:04:05";
-  EXPECT_EQ(LastRecordFromJson(file.dump(), SaveData{}), inFile);
+  EXPECT_EQ(LastRecordFromJson(file.dump()), inFile);
   EXPECT_EQ(r.data.saveDate, "");
 }
 
@@ -99,11 +99,11 @@ TEST(SaveFile, SecondStartReadsTheFileAndLeavesItUnchanged) {
   SaveData firstRun;
   {
     World world(tmp.path());
-    firstRun = world.controller().LoadUserData(GameDefaults(), kCommonBallCount).data;
+    firstRun = world.controller().LoadUserData(GameDefaults(), kRules).data;
     firstText = ReadFile(tmp.path() / "ad/ad_js.json");
   }
   World world(tmp.path(), {2021, 5, 4, 8, 0, 0});
-  LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
   EXPECT_EQ(r.status, LoadStatus::Loaded);
   firstRun.saveDate = "2021/05/03 03:04:05";
   EXPECT_EQ(r.data, firstRun);
@@ -134,7 +134,7 @@ TEST(SaveFile, ThreeSavesWriteThreeIdenticalRecordsAndLoadingTakesTheLast) {
     EXPECT_EQ(rec["saveDate"], "2021/05/03 03:07:05");
   }
   World world(tmp.path());
-  LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
   EXPECT_EQ(r.status, LoadStatus::Loaded);
   state.saveDate = "2021/05/03 03:07:05";
   EXPECT_EQ(r.data, state);
@@ -169,7 +169,7 @@ TEST(SaveFile, TheOpenSslToolDecryptsOurSave) {
   EXPECT_EQ(*json, ToJson(world.controller().saveDatasList));
   SaveData expected = Played();
   expected.saveDate = "2021/05/03 03:04:05";
-  EXPECT_EQ(LastRecordFromJson(*json, SaveData{}), expected);
+  EXPECT_EQ(LastRecordFromJson(*json), expected);
 }
 
 TEST(SaveFile, WeLoadASaveMadeByTheOpenSslTool) {
@@ -185,7 +185,7 @@ TEST(SaveFile, WeLoadASaveMadeByTheOpenSslTool) {
   ASSERT_TRUE(OpenSslEnc(false, kKey, tmp.path() / "plain.json", tmp.path() / "ad/ad_js.json").has_value());
 
   World world(tmp.path());
-  LoadResult r = world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
   ASSERT_EQ(r.status, LoadStatus::Loaded);
   EXPECT_EQ(r.data.saveDate, "2021/02/03 04:05:06");
   EXPECT_EQ(r.data.level, 33);
@@ -209,7 +209,7 @@ TEST(SaveFile, WeLoadASaveMadeByTheOpenSslTool) {
 TEST(SaveFile, EachSaveKeepsThePreviousOneAsBackup) {
   TempFolder tmp;
   World world(tmp.path());
-  world.controller().LoadUserData(GameDefaults(), kCommonBallCount);
+  world.controller().LoadUserData(GameDefaults(), kRules);
   const std::string firstRun = ReadFile(tmp.path() / "ad/ad_js.json");
   EXPECT_FALSE(fs::exists(tmp.path() / "ad/ad_js.json.bak")) << "nothing to back up before the first save";
   ASSERT_TRUE(world.controller().SaveUserData(Played()));
@@ -249,7 +249,7 @@ TEST(SaveFile, TheControllerItMadeLivesOnAcrossSceneLoads) {
                     ++gathered;
                     return GameDefaults();
                   },
-                  [](const SaveData&) {}, [] { return 0; }, kCommonBallCount});
+                  [](const SaveData&) {}, [] { return 0; }, kRules});
   world.engine().LoadScene("Game");
   world.engine().Frame(1.0f / 60);
   EXPECT_EQ(&SaveDataController::instance(), &made);
@@ -267,7 +267,7 @@ TEST(SaveFile, BoundGameStateIsGatheredAndApplied) {
                                   game = d;
                                   ++applied;
                                 },
-                                [&] { return game.dia; }, kCommonBallCount});
+                                [&] { return game.dia; }, kRules});
   EXPECT_EQ(world.controller().LoadUserData().status, LoadStatus::FirstRun);
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(game.commonBall, std::vector<int>{0});

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 // The game's offset between the balance and its stored form, as the game controller has it.
 inline constexpr int kChangeNum = 318264;
 inline constexpr int kCommonBallCount = 24;
+// What the game can reach: its ball count, its offset and its highest level.
+inline constexpr SaveRules kRules{kCommonBallCount, kChangeNum, 1'000'000};
 // The key strings the shipped build settings hold.
 inline const std::string kKey = "q7vwr2mz5bxt1ce";
 inline const std::string kKey1 = "k4npy8ufj6sag0e";

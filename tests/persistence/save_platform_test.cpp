@@ -60,7 +60,7 @@ TEST(SaveSettings, WithoutTheSettingsFileNothingIsSaved) {
   setup.resourcesRoot = emptyResources.path();
   Engine engine(std::move(setup));
   engine.AddModule<DataFolder>(tmp.path());
-  EXPECT_EQ(SaveDataController::instance().LoadUserData(GameDefaults(), kCommonBallCount).status,
+  EXPECT_EQ(SaveDataController::instance().LoadUserData(GameDefaults(), kRules).status,
             LoadStatus::Unavailable);
   EXPECT_FALSE(SaveDataController::instance().SaveUserData(GameDefaults()));
   EXPECT_EQ(engine.log().Count("Settings/build.json\" are missing"), 1);

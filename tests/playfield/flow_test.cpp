@@ -8,6 +8,7 @@
 #include "economy/daily_bonus_manager.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "game/level_file.h"
 #include "playfield/solutions.h"
 #include "shell/ui_manager.h"
 #include "tests/playfield/play_world.h"
@@ -273,6 +274,27 @@ TEST(Flow, LevelTestInputReadsADecimalLevel) {
   g.LevelTestInput();
   EXPECT_EQ(g.saveLevel, 12);
   EXPECT_EQ(g.dominoObject.size(), 3u) << "level 12 is built";
+  // A level no save could hold is not taken: 0 or -5 would build an empty level for ever.
+  for (const char* bad : {"0", "-5", "1000001", "2147483648"}) {
+    field->text = bad;
+    g.LevelTestInput();
+    EXPECT_EQ(g.saveLevel, 12) << bad;
+  }
+}
+
+TEST(Flow, TheLevelNumberStaysBetweenOneAndTheHighestLevel) {
+  PlayWorld w(LooseDominos(1));
+  w.Start();
+  GameManager& g = w.game();
+  g.saveLevel = kHighestLevel;
+  g.Complete();
+  EXPECT_EQ(g.saveLevel, kHighestLevel) << "finishing the highest level stays there";
+  g.LevelTestNextLevel();
+  EXPECT_EQ(g.saveLevel, kHighestLevel);
+  g.saveLevel = 1;
+  g.LevelTestPreLevel();
+  EXPECT_EQ(g.saveLevel, 1);
+  EXPECT_EQ(g.dominoObject.size(), 1u) << "level 1 is built again";
 }
 
 // ---- Whole plays ---------------------------------------------------------------------------------

@@ -159,7 +159,8 @@ TEST(RenderScreen, SafeAreaParsingAndOverride) {
   ASSERT_TRUE(area);
   Screen::SetSafeArea(area);
   EXPECT_EQ(Screen::safeArea(), (Rect{0, 90, 1080, 2160}));
-  for (const char* bad : {"", "1,2,3", "a,b,c,d", "0,0,0,10", "0,0,10,-1", "1,2,3,4,5"})
+  for (const char* bad : {"", "1,2,3", "a,b,c,d", "0,0,0,10", "0,0,10,-1", "1,2,3,4,5", "0,0,nan,10",
+                          "0,0,10,inf", "0x0,0,10,10"})
     EXPECT_FALSE(Screen::ParseSafeArea(bad)) << bad;
   Screen::SetSafeArea(std::nullopt);
   Screen::SetSize(540, 960);
