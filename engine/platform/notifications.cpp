@@ -190,6 +190,7 @@ SimulatedNotificationService::SimulatedNotificationService(std::function<DateTim
 }
 
 SimulatedNotificationService::~SimulatedNotificationService() {
+  if (unsaved_) WriteSchedule();
   {
     std::lock_guard lock(queueMutex_);
     stopping_ = true;
@@ -423,6 +424,15 @@ void SimulatedNotificationService::Load() {
 }
 
 void SimulatedNotificationService::Save() {
+  if (!file_.empty()) unsaved_ = true;
+}
+
+void SimulatedNotificationService::LateFrame(Engine&) {
+  if (unsaved_) WriteSchedule();
+}
+
+void SimulatedNotificationService::WriteSchedule() {
+  unsaved_ = false;
   if (file_.empty()) return;
   nlohmann::json j;
   j["lastId"] = lastId_;
@@ -433,6 +443,7 @@ void SimulatedNotificationService::Save() {
     j["scheduled"].push_back(NotificationToJson(s.id, s.channel, s.notification));
   FileResult made = EnsureFolder(file_.parent_path());
   FileResult written = made ? WriteFileAtomic(file_, j.dump(2) + "\n") : made;
+  ++writes_;
   // The schedule stays in memory for this run; only a later run would miss it.
   if (!written) log_.Error("The notification schedule cannot be saved: " + written.error);
 }

@@ -13,8 +13,10 @@
 // written on the main thread at the start of the next frame.
 //
 // SimulatedNotificationService is what runs on a desktop. It keeps the channels and the scheduled
-// notifications in memory and in "notifications/schedule.json" of the data folder (replaced as one
-// step at every change), so a schedule outlives the run as the phone keeps it. At the start of each
+// notifications in memory and in "notifications/schedule.json" of the data folder, so a schedule
+// outlives the run as the phone keeps it. The file is replaced as one step at the end of a frame that
+// changed the schedule (and when the service ends), so the game's start, which takes the old reminder
+// back and schedules the new one in a few calls, writes it once. At the start of each
 // frame it reads the engine's clock: a due notification is "shown" (a desktop has no notification
 // tray, so showing it writes a log line), moved on to its next fire time or dropped if it does not
 // repeat, and handed to the service's thread, which raises the received event. Notifications that
@@ -199,8 +201,12 @@ class SimulatedNotificationService : public NotificationService {
   // Notifications shown so far in this run, in order.
   const std::vector<NotificationIntentData>& shown() const { return shown_; }
   const std::filesystem::path& scheduleFile() const { return file_; }
+  // How often the schedule's file was written in this run.
+  int scheduleWrites() const { return writes_; }
 
   void BeginFrame(Engine& engine) override;
+  // Writes the schedule when this frame changed it.
+  void LateFrame(Engine& engine) override;
 
  private:
   struct Scheduled {
@@ -209,7 +215,9 @@ class SimulatedNotificationService : public NotificationService {
     Notification notification;
   };
   void Load();
+  // Marks the schedule for writing at the end of the frame.
   void Save();
+  void WriteSchedule();
   NotificationIntentData Intent(const Scheduled& s) const { return {s.id, s.channel, s.notification}; }
   // Moves a notification that has shown at its fire time on to the next fire time after now; false
   // when it does not repeat.
@@ -224,6 +232,8 @@ class SimulatedNotificationService : public NotificationService {
   int32_t lastId_ = 0;
   std::optional<NotificationIntentData> launchIntent_;
   std::vector<NotificationIntentData> shown_;
+  bool unsaved_ = false;
+  int writes_ = 0;
 
   // Handed from the main thread to the service's thread.
   std::mutex queueMutex_;

@@ -181,6 +181,26 @@ TEST(NotificationReminder, TheGameOpenedFromTheReminderStartsAsAlways) {
   EXPECT_TRUE(second.LinesWith("Notification received : ").empty());
 }
 
+TEST(NotificationReminder, EachStartWritesTheScheduleOnce) {
+  TempDir dir;
+  ReminderRun run(dir.path, kEvening);
+  run.StartScene();  // the old reminders taken back, the channel registered, the new one sent twice
+  EXPECT_EQ(run.service().scheduleWrites(), 1);
+  run.Frame(30);  // frames with nothing due write nothing
+  EXPECT_EQ(run.service().scheduleWrites(), 1);
+  run.clock->Set(kEvening.AddSeconds(90));
+  run.StartScene();
+  EXPECT_EQ(run.service().scheduleWrites(), 2);
+  // What is on disk is what the service holds.
+  AppRun reader(dir.path, kEvening.AddSeconds(100));
+  auto onDisk = reader.service().ScheduledNotifications();
+  auto held = run.service().ScheduledNotifications();
+  ASSERT_EQ(onDisk.size(), 1u);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(onDisk[0].id, held[0].id);
+  EXPECT_EQ(onDisk[0].notification, ExpectedReminder(kEvening.AddSeconds(90).AddDays(1)));
+}
+
 TEST(NotificationReminder, TheGameSceneSchedulesTheReminderWhenItStarts) {
   TempDir dir;
   shell_test::WorldSetup setup = shell_test::WorldSetup::WithData(dir.path);

@@ -279,6 +279,7 @@ TEST(NotificationService, ADamagedScheduleIsSetAsideAndTheServiceStartsEmpty) {
   // And it goes on working: a new schedule is written in the old one's place.
   service.RegisterNotificationChannel(Channel("news"));
   EXPECT_NE(service.SendNotification(At(kEvening.AddDays(1), kDay), "news"), 0);
+  run.Frame();  // the changes reach the file at the end of the frame
   AppRun later(dir.path, kEvening);
   EXPECT_EQ(later.service().ScheduledNotifications().size(), 1u);
 }
