@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <system_error>
 
@@ -17,7 +18,19 @@ namespace cf {
 namespace {
 
 std::string Reason(const std::string& what, const fs::path& path, int err) {
+  // O_NOFOLLOW reports a link as the last part of the path as "too many levels of links".
+  if (err == ELOOP)
+    return what + " \"" + path.string() +
+           "\": it is a symbolic link, and the game's files are never reached through one";
   return what + " \"" + path.string() + "\": " + std::strerror(err);
+}
+
+// A file-size limit (ulimit -f) would kill the process with SIGXFSZ at the first write past it.
+// Ignored, the write fails with EFBIG instead, like a full disk, and the old file stays as it was.
+// Set before every write (it costs far less than the write), so that nothing that changed it since
+// can bring the signal back.
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Closes a descriptor on every path out of a function.
@@ -76,7 +89,7 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.valid()) {
     if (error) *error = Reason("cannot open", file, errno);
     return std::nullopt;
@@ -104,6 +117,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
 
 FileResult EnsureFolder(const fs::path& folder) {
   std::error_code ec;
+  if (fs::is_symlink(folder, ec))
+    return FileResult::Fail("\"" + folder.string() +
+                            "\" is a symbolic link, and the game's files are never reached through one");
   if (fs::is_directory(folder, ec)) return FileResult::Ok();
   fs::create_directories(folder, ec);
   if (ec) return FileResult::Fail("cannot create the folder \"" + folder.string() + "\": " + ec.message());
@@ -112,9 +128,13 @@ FileResult EnsureFolder(const fs::path& folder) {
 }
 
 FileResult WriteFileAtomic(const fs::path& file, std::string_view content) {
+  IgnoreFileSizeSignal();
   const fs::path folder = file.parent_path();
   const fs::path temp = fs::path(file).concat(".tmp");
-  Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  // The temporary file is always a new one: whatever stands at its name (a file left by a crash,
+  // or a link planted to redirect the save elsewhere) is removed, never written through.
+  ::unlink(temp.c_str());
+  Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.valid()) return FileResult::Fail(Reason("cannot create", temp, errno));
   int err = WriteAll(fd.get(), content);
   if (err == 0) err = SyncFd(fd.get());
@@ -133,9 +153,10 @@ FileResult WriteFileAtomic(const fs::path& file, std::string_view content) {
 }
 
 FileResult AppendToFile(const fs::path& file, std::string_view content, bool sync) {
+  IgnoreFileSizeSignal();
   struct stat before {};
-  const bool existed = ::stat(file.c_str(), &before) == 0;
-  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+  const bool existed = ::lstat(file.c_str(), &before) == 0;
+  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.valid()) return FileResult::Fail(Reason("cannot open", file, errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return FileResult::Fail(Reason("cannot inspect", file, errno));
@@ -153,7 +174,8 @@ FileResult AppendToFile(const fs::path& file, std::string_view content, bool syn
   if (fd.valid()) {
     restored = ::ftruncate(fd.get(), length) == 0;
   } else {
-    restored = ::truncate(file.c_str(), length) == 0;
+    Descriptor again(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    restored = again.valid() && ::ftruncate(again.get(), length) == 0;
   }
   if (restored && !existed && length == 0) ::unlink(file.c_str());
   std::string why = Reason("cannot append to", file, err);
@@ -162,6 +184,10 @@ FileResult AppendToFile(const fs::path& file, std::string_view content, bool syn
 }
 
 FileResult KeepBackup(const fs::path& file, const fs::path& backup) {
+  // A hard link to a symbolic link would be a link too: only a plain file is kept.
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return FileResult::Fail(Reason("cannot inspect", file, errno));
+  if (!S_ISREG(st.st_mode)) return FileResult::Fail("\"" + file.string() + "\" is not a regular file");
   const fs::path temp = fs::path(backup).concat(".tmp");
   ::unlink(temp.c_str());
   if (::link(file.c_str(), temp.c_str()) == 0) {

@@ -5,6 +5,11 @@
 // flushed and synced before it is renamed over the old one, so a crash or a full disk leaves the
 // old content or the new one, never a torn file. Appends that fail are cut back to the length the
 // file had before, so earlier content is never lost or followed by a torn tail.
+//
+// None of these follows a symbolic link at the end of a path: a link planted in the data folder
+// (as a file or as one of the game's folders) makes the call fail instead of redirecting a save
+// into another file. The temporary file is always created new (O_EXCL). A file-size limit makes a
+// write fail with EFBIG, like a full disk, instead of killing the game with SIGXFSZ.
 #include <filesystem>
 #include <optional>
 #include <string>
