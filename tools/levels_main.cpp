@@ -9,11 +9,24 @@
 //   chainfall-levels check N [--resources DIR]
 //       builds level N and lists what it holds and every fault of its data: the loader's, and
 //       each dia or ticket off the field or overlapping a domino or an obstacle before the shot
+//   chainfall-levels solve N|FILE [--jobs J] [--step DEG] [--strengths S,S,..] [--moments T,T,..]
+//                          [--no-obstacles] [--resources DIR]
+//       plays a grid of shots (each in a process of its own, J at a time) and prints how hard
+//       the level is (tools/solver.h); --write stores its most robust winning shot and the
+//       figures in the solutions file, once the game itself has won with that shot
+//   chainfall-levels play N|FILE SHOT [--flight] [--resources DIR]
+//       plays one shot as solve plays it and prints what it saw as JSON
+//   chainfall-levels verify [N...] [--jobs J] [--game FILE] [--solutions FILE] [--resources DIR]
+//       replays the stored solutions with the game (tools/verify.h); exits with 1 naming every
+//       level that is not won
 //
 // Files go to DIR, or to the Data folder of the resources. A write that fails exits with 1.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +45,11 @@
 #include "playfield/domino_control.h"
 #include "tools/layouts.h"
 #include "tools/pickup_check.h"
+#include "tools/play_pool.h"
+#include "tools/solutions_store.h"
+#include "tools/solver.h"
 #include "tools/standing_check.h"
+#include "tools/verify.h"
 
 namespace cf {
 namespace {
@@ -43,14 +60,27 @@ struct ToolOptions {
   std::string out;
   std::string resources;  // empty: the shipped data files
   std::string from;
+  SolveSettings solve;
+  bool write = false;
+  bool flight = false;
+  std::string solutions;  // empty: Data/solutions.json of the resources
+  std::string game = CHAINFALL_GAME_BINARY;
+  std::vector<std::string> more;  // further plain arguments (verify's level numbers)
+  std::string SolutionsFile() const {
+    return solutions.empty() ? resources + "/Data/solutions.json" : solutions;
+  }
 };
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::cerr << "chainfall-levels: " << why << "\n";
-  std::cerr << "Usage:\n"
-               "  chainfall-levels resave N [--out DIR] [--resources DIR]\n"
-               "  chainfall-levels save-scene FILE [--from LEVEL.json] [--out DIR] [--resources DIR]\n"
-               "  chainfall-levels check N [--resources DIR]\n";
+  std::cerr
+      << "Usage:\n"
+         "  chainfall-levels resave N [--out DIR] [--resources DIR]\n"
+         "  chainfall-levels save-scene FILE [--from LEVEL.json] [--out DIR] [--resources DIR]\n"
+         "  chainfall-levels check N [--resources DIR]\n"
+         "  chainfall-levels solve N|FILE [--jobs J] [--step DEG] [--strengths S,S,..] [--moments T,T,..]\n"
+         "                         [--no-obstacles] [--write] [--solutions FILE] [--resources DIR]\n"
+         "  chainfall-levels verify [N...] [--jobs J] [--game FILE] [--solutions FILE] [--resources DIR]\n";
   return 2;
 }
 
@@ -155,16 +185,137 @@ int Check(const ToolOptions& o) {
   return faults == 0 && built.dominos > 0 ? 0 : 1;
 }
 
+// A level by number (a shipped level) or by the path of its file.
+std::optional<LevelUnderTest> LevelArgument(const ToolOptions& o, std::string* why) {
+  int n = 0;
+  if (ParseLevel(o.argument, n)) return ShippedLevel(n, o.resources, why);
+  return LevelFromFile(o.argument, o.resources, why);
+}
+
+int RunSolve(const ToolOptions& o) {
+  std::string why;
+  auto level = LevelArgument(o, &why);
+  if (!level) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  LevelFigures figures = Solve(*level, o.solve, &why);
+  if (!why.empty()) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  std::cout << FiguresText(figures);
+  if (figures.errors > 0) return 1;
+  if (!o.write) return 0;
+  if (level->level == 0) {
+    std::cerr << "chainfall-levels: --write stores solutions of shipped levels only (solve N)\n";
+    return 1;
+  }
+  if (figures.shot.empty()) {
+    std::cerr << "chainfall-levels: no shot wins " << level->name() << "; nothing stored\n";
+    return 1;
+  }
+  // The game itself must win with the shot before it is stored.
+  VerifySettings check;
+  check.game = o.game;
+  check.resources = o.resources;
+  check.levels = {level->level};
+  const std::string scratch = ScratchRoot() / ("chainfall-write-" + std::to_string(::getpid()) + ".json");
+  LevelFigures stored = figures;
+  if (!StoreSolution(scratch, level->level, stored, &why)) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  check.solutions = scratch;
+  VerifyReport report = Verify(check);
+  std::error_code ec;
+  std::filesystem::remove(scratch, ec);
+  if (!report.passed()) {
+    for (auto& f : report.faults)
+      std::cerr << "chainfall-levels: the game does not confirm the shot: " << f << "\n";
+    return 1;
+  }
+  if (!StoreSolution(o.SolutionsFile(), level->level, figures, &why)) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  std::printf("stored %s for level %d in %s (%s)\n", figures.shot.c_str(), level->level,
+              o.SolutionsFile().c_str(), report.levels.front().line.c_str());
+  return 0;
+}
+
+// One shot played as the solver plays it; prints what it saw as JSON (the flight with --flight).
+int RunPlay(const ToolOptions& o) {
+  std::string why;
+  auto level = LevelArgument(o, &why);
+  if (!level) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  if (o.more.empty()) return Usage("play wants a shot after the level");
+  PlayRequest r;
+  r.level = level->level;
+  if (level->level == 0) r.levelFile = level->file;
+  r.resources = o.resources;
+  r.shot = o.more.front();
+  r.recordFlight = o.flight;
+  auto results = PlayAll({r}, 1);
+  std::cout << ResultToJson(results.front()) << "\n";
+  return results.front().error.empty() ? 0 : 1;
+}
+
+int RunVerify(const ToolOptions& o) {
+  VerifySettings settings;
+  settings.game = o.game;
+  settings.resources = o.resources;
+  settings.solutions = o.SolutionsFile();
+  settings.jobs = o.solve.jobs;
+  std::vector<std::string> numbers = o.more;
+  if (!o.argument.empty()) numbers.insert(numbers.begin(), o.argument);
+  for (const std::string& a : numbers) {
+    int n = 0;
+    if (!ParseLevel(a, n)) return Usage("verify wants level numbers from 1, not \"" + a + "\"");
+    settings.levels.push_back(n);
+  }
+  VerifyReport report = Verify(settings);
+  for (const VerifiedLevel& v : report.levels)
+    std::printf("level %d: %s %s\n", v.level, v.passed ? "won" : "FAILED", v.line.c_str());
+  for (const std::string& f : report.faults)
+    std::fprintf(stderr, "chainfall-levels: verify: %s\n", f.c_str());
+  std::printf("verify: %zu levels, %zu failed, %.2f s\n", report.levels.size(), report.faults.size(),
+              report.seconds);
+  return report.passed() ? 0 : 1;
+}
+
+bool ParseList(const std::string& text, std::vector<double>& out) {
+  out.clear();
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    double v = 0;
+    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (item.empty() || ec != std::errc() || end != item.data() + item.size() || !(v >= 0)) return false;
+    out.push_back(v);
+    at = comma + 1;
+  }
+  return !out.empty();
+}
+
 }  // namespace
 }  // namespace cf
 
 int main(int argc, char** argv) {
   cf::ToolOptions o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() < 2) return cf::Usage("");
+  if (args.empty() || (args.size() < 2 && args[0] != "verify")) return cf::Usage("");
   o.command = args[0];
-  o.argument = args[1];
-  for (size_t i = 2; i < args.size(); ++i) {
+  size_t first = 1;
+  if (args.size() > 1 && args[1].rfind("--", 0) != 0) {
+    o.argument = args[1];
+    first = 2;
+  }
+  for (size_t i = first; i < args.size(); ++i) {
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -177,7 +328,33 @@ int main(int argc, char** argv) {
       ok = value(o.resources);
     else if (args[i] == "--from")
       ok = value(o.from);
-    else
+    else if (args[i] == "--solutions")
+      ok = value(o.solutions);
+    else if (args[i] == "--game")
+      ok = value(o.game);
+    else if (args[i] == "--write")
+      o.write = true;
+    else if (args[i] == "--flight")
+      o.flight = true;
+    else if (args[i].rfind("--", 0) != 0)
+      o.more.push_back(args[i]);
+    else if (args[i] == "--no-obstacles")
+      o.solve.obstacles = false;
+    else if (args[i] == "--jobs" || args[i] == "--step" || args[i] == "--strengths" ||
+             args[i] == "--moments") {
+      const std::string option = args[i];
+      std::string text;
+      std::vector<double> list;
+      ok = value(text) && cf::ParseList(text, list);
+      if (!ok) return cf::Usage(option + " wants a number or a list of numbers, as in 0.2,0.5,1");
+      if (option == "--jobs") o.solve.jobs = static_cast<int>(list.front());
+      if (option == "--step") o.solve.angleStep = list.front();
+      if (option == "--strengths") o.solve.strengths = list;
+      if (option == "--moments") o.solve.moments = list;
+      if (o.solve.angleStep <= 0 || 360 / o.solve.angleStep != std::floor(360 / o.solve.angleStep))
+        return cf::Usage("--step wants an angle that divides 360");
+      continue;
+    } else
       return cf::Usage("unknown option " + args[i]);
     if (!ok) return cf::Usage(args[i] + " needs a value");
   }
@@ -192,5 +369,8 @@ int main(int argc, char** argv) {
   if (o.command == "resave") return cf::Resave(o);
   if (o.command == "save-scene") return cf::SaveScene(o);
   if (o.command == "check") return cf::Check(o);
+  if (o.command == "solve") return cf::RunSolve(o);
+  if (o.command == "verify") return cf::RunVerify(o);
+  if (o.command == "play") return cf::RunPlay(o);
   return cf::Usage("unknown command " + o.command);
 }

@@ -1,0 +1,224 @@
+// The level solver on small levels whose winning shots are known by how they are built, its plays
+// against the game's own, and its figures on grids laid out by hand.
+//
+// The solver forks a process per play, so these tests never build an engine in their own process.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "game/json_helper.h"
+#include "tests/game/temp_dir.h"
+#include "tools/play_pool.h"
+#include "tools/solver.h"
+#include "tools/verify.h"
+
+namespace cf {
+namespace {
+
+MapData Record(int type, const std::string& name, Vec3 pos) {
+  MapData r;
+  r.Type = type;
+  r.name = name;
+  r.Pos = pos;
+  r.Rot = IdentityRotation();
+  r.StartGlowPower = 0.2f;
+  r.StartGlowStrength = 0.5f;
+  return r;
+}
+
+struct FixtureLevel {
+  TempDir dir;
+  LevelUnderTest level;
+  explicit FixtureLevel(const std::vector<MapData>& records) {
+    const std::string path = (dir.path / "Fixture.json").string();
+    std::ofstream(path) << JsonHelper::ToJson(records);
+    std::string why;
+    level = *LevelFromFile(path, CHAINFALL_RESOURCES_DIR, &why);
+  }
+};
+
+// A short row of dominos straight up the field from the ball, facing it.
+std::vector<MapData> RowAhead() {
+  std::vector<MapData> r;
+  for (int i = 0; i < 3; ++i) r.push_back(Record(0, "DominoCommon000", {0, 1.1f, 0.7f * i}));
+  return r;
+}
+
+// One domino behind the middle of a wall 6 m wide: no straight line from the ball reaches it, a
+// shot off a side fence through the gap beside the wall does.
+std::vector<MapData> DominoBehindAWall() {
+  return {Record(0, "DominoCommon000", {0, 1.1f, 5}), Record(100, "Wall_Wide", {0, 0.9f, 0})};
+}
+
+SolveSettings SmallGrid() {
+  SolveSettings s;
+  s.strengths = {0.5, 0.8, 1.0};
+  s.progress = false;
+  return s;
+}
+
+TEST(LevelSolver, ADominoStraightAheadIsWonByTheMiddleDirections) {
+  FixtureLevel fixture(RowAhead());
+  std::string why;
+  std::vector<GridShot> grid;
+  LevelFigures f = Solve(fixture.level, SmallGrid(), &why, &grid);
+  ASSERT_TRUE(why.empty()) << why;
+  EXPECT_EQ(f.errors, 0) << f.firstError;
+  EXPECT_EQ(f.strengthMismatches, 0);
+  EXPECT_EQ(f.directions, 180);
+  int middle = 0;
+  for (const GridShot& g : grid) {
+    if (!g.counted) continue;
+    // The row is 0.6 m wide 7.8 m ahead and the ball 0.8 m across: within 5 degrees it is hit.
+    if (std::abs(g.angle) <= 4) {
+      ++middle;
+      EXPECT_TRUE(g.result.won()) << g.shot << ": " << g.result.summary;
+      EXPECT_EQ(g.result.bounces, 0) << g.shot;
+    }
+    // Square to a side fence the ball only bounces between the two.
+    if (std::abs(std::abs(g.angle) - 90) < 0.01)
+      EXPECT_FALSE(g.result.won()) << g.shot << ": " << g.result.summary;
+  }
+  EXPECT_EQ(middle, 5 * 3);
+  EXPECT_GE(f.window, 8);
+  EXPECT_EQ(f.fewestBounces, 0);
+  EXPECT_GT(f.winShare, 0);
+  EXPECT_LT(f.winShare, 0.5);
+  EXPECT_FALSE(f.shot.empty());
+  EXPECT_EQ(f.perfectShot.empty(), f.shot.empty()) << "nothing to pick up: every win is perfect";
+}
+
+TEST(LevelSolver, ADominoBehindAWallIsWonOnlyByBankShots) {
+  FixtureLevel fixture(DominoBehindAWall());
+  std::string why;
+  std::vector<GridShot> grid;
+  LevelFigures f = Solve(fixture.level, SmallGrid(), &why, &grid);
+  ASSERT_TRUE(why.empty()) << why;
+  EXPECT_EQ(f.errors, 0) << f.firstError;
+  ASSERT_GT(f.wins, 0);
+  EXPECT_GE(f.fewestBounces, 1);
+  EXPECT_EQ(f.winsByBounces[0], 0);
+  for (const GridShot& g : grid)
+    if (g.counted && std::abs(g.angle) <= 10) EXPECT_FALSE(g.result.won()) << g.shot;
+  ASSERT_EQ(f.obstacles.size(), 1u);
+  EXPECT_EQ(f.obstacles[0].name, "Wall_Wide");
+  EXPECT_GT(f.obstacles[0].touchedBy, 0);
+  EXPECT_TRUE(f.obstacles[0].matters) << "without the wall the straight shots win";
+  EXPECT_GE(f.shotBounces, 1);
+}
+
+// What the tool's plays report is what the game prints for the same shot, frame for frame.
+TEST(LevelSolver, ItsPlaysAreTheGamesPlays) {
+  FixtureLevel wall(DominoBehindAWall());
+  struct Case {
+    int level;
+    std::string file;
+    std::string shot;
+  };
+  const std::vector<Case> cases{
+      {1, "", "0,-150"},
+      {1, "", "0,120"},
+      {1, "", "40,-90"},
+      {0, wall.level.file, "0,-150"},
+      {0, wall.level.file, "-70,-100"},
+      {0, wall.level.file, "60,-30"},
+  };
+  std::vector<PlayRequest> requests;
+  for (const Case& c : cases) {
+    PlayRequest r;
+    r.level = c.level;
+    r.levelFile = c.file;
+    r.shot = c.shot;
+    r.resources = CHAINFALL_RESOURCES_DIR;
+    requests.push_back(r);
+  }
+  const auto results = PlayAll(requests, DefaultJobs());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TempDir data;
+    std::vector<std::string> argv{CHAINFALL_GAME_BINARY, "--headless",           "--shot",
+                                  cases[i].shot,         "--data-dir",           data.path.string(),
+                                  "--resources",         CHAINFALL_RESOURCES_DIR};
+    if (cases[i].file.empty())
+      argv.insert(argv.end(), {"--level", std::to_string(cases[i].level)});
+    else
+      argv.insert(argv.end(), {"--level-file", cases[i].file});
+    ProgramRun game = RunProgram(argv);
+    ASSERT_EQ(game.status, 0);
+    EXPECT_EQ(game.output, "chainfall: " + results[i].summary + "\n") << cases[i].shot;
+    EXPECT_TRUE(results[i].error.empty()) << results[i].error;
+  }
+}
+
+// ---- The figures of a grid ------------------------------------------------------------------------
+
+// A grid of `directions` angles, one strength and one moment, won where `wins` says.
+std::vector<GridShot> Row(const std::string& wins, int bounces = 0) {
+  std::vector<GridShot> grid;
+  for (size_t a = 0; a < wins.size(); ++a) {
+    GridShot g;
+    g.angleIndex = static_cast<int>(a);
+    g.angle = -180 + 360.0 * a / wins.size();
+    g.strength = 1;
+    g.shot = "shot" + std::to_string(a);
+    g.counted = wins[a] != 'x';
+    g.result.outcome = wins[a] == 'W' ? "complete" : "game over";
+    g.result.bounces = bounces;
+    grid.push_back(g);
+  }
+  return grid;
+}
+
+TEST(LevelSolverFigures, TheWidestWindowRunsAcrossNeighboursAndRoundTheBack) {
+  struct Case {
+    const char* wins;  // W won, . lost, x outside the window
+    double window;     // degrees, from the first to the last angle of the widest run
+    const char* shot;  // its middle
+    double winShare;
+  };
+  // 12 directions: 30 degrees apart.
+  const Case cases[] = {
+      {"............", 0, "", 0},
+      {".....W......", 0, "shot5", 1.0 / 12},
+      {"..WWW...WW..", 60, "shot3", 5.0 / 12},
+      {"WW........WW", 90, "shot11", 4.0 / 12},  // the run wraps from the last angle to the first
+      {"WWWWWWWWWWWW", 360, "shot6", 1},         // all round: straight up the field
+      {"xxWWW.......", 60, "shot3", 3.0 / 10},   // shots outside the window are not counted
+  };
+  for (const Case& c : cases) {
+    SolveSettings s;
+    s.angleStep = 30;
+    s.strengths = {1};
+    LevelFigures f = Measure(Row(c.wins), s, 12, 1);
+    EXPECT_DOUBLE_EQ(f.window, c.window) << c.wins;
+    EXPECT_EQ(f.shot, c.shot) << c.wins;
+    EXPECT_DOUBLE_EQ(f.winShare, c.winShare) << c.wins;
+  }
+}
+
+TEST(LevelSolverFigures, BouncesAndPerfectShotsAreCountedOverTheWins) {
+  std::vector<GridShot> grid = Row("WWW.WW......");
+  grid[0].result.bounces = 2;
+  grid[1].result.bounces = 1;
+  grid[4].result.bounces = 1;
+  grid[5].result.bounces = 3;
+  // Two of the wins miss the level's one dia.
+  for (GridShot& g : grid) g.result.diaInLevel = 1, g.result.dia = 1;
+  grid[2].result.dia = 0;
+  grid[5].result.dia = 0;
+  SolveSettings s;
+  s.angleStep = 30;
+  s.strengths = {1};
+  LevelFigures f = Measure(grid, s, 12, 1);
+  EXPECT_EQ(f.fewestBounces, 0);
+  EXPECT_EQ(f.winsByBounces[0], 1);
+  EXPECT_EQ(f.winsByBounces[1], 2);
+  EXPECT_EQ(f.winsByBounces[2], 2);
+  EXPECT_EQ(f.perfects, 3);
+  // The widest perfect run is the first two angles; the widest winning run the first three.
+  EXPECT_EQ(f.perfectShot, "shot0");
+  EXPECT_EQ(f.shot, "shot1");
+}
+
+}  // namespace
+}  // namespace cf
