@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "playfield/solutions.h"
 #include "tools/play_pool.h"
 #include "tools/solutions_store.h"
 #include "tools/solver.h"
@@ -23,18 +24,6 @@ namespace cf {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The drag of a shot as --shot takes it ("DX,DY" or "DX,DY@T").
-std::optional<Vec2> DragOf(const std::string& shot) {
-  static const std::regex form(R"(^(-?[0-9.]+),(-?[0-9.]+)(@[0-9.]+)?$)");
-  std::smatch m;
-  if (!std::regex_match(shot, m, form)) return std::nullopt;
-  try {
-    return Vec2(std::stof(m[1].str()), std::stof(m[2].str()));
-  } catch (...) {
-    return std::nullopt;
-  }
-}
 
 std::vector<int> ShippedLevels(const std::string& resources) {
   std::vector<int> out;
@@ -120,10 +109,10 @@ VerifyReport Verify(const VerifySettings& settings) {
     auto stored = SolutionFor(*solutions, n);
     if (!stored) {
       v.line = "no stored solution";
-    } else if (auto drag = DragOf(stored->shot); !drag) {
+    } else if (auto shot = Shot::Parse(stored->shot, &why); !shot) {
       v.shot = stored->shot;
-      v.line = "the stored shot \"" + stored->shot + "\" is not a shot";
-    } else if (aim && !aim->InsideWindow(*drag)) {
+      v.line = why;
+    } else if (aim && !aim->InsideWindow(shot->drag)) {
       v.shot = stored->shot;
       v.line = "the stored shot " + stored->shot + " leaves the 540 x 960 window";
     } else {

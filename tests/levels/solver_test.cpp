@@ -45,15 +45,16 @@ std::vector<MapData> RowAhead() {
   return r;
 }
 
-// One domino behind the middle of a wall 6 m wide: no straight line from the ball reaches it, a
-// shot off a side fence through the gap beside the wall does.
+// One domino behind the middle of a bar 4 m wide: no straight line from the ball reaches it, a
+// shot off a side fence past the end of the bar does.
 std::vector<MapData> DominoBehindAWall() {
-  return {Record(0, "DominoCommon000", {0, 1.1f, 5}), Record(100, "Wall_Wide", {0, 0.9f, 0})};
+  return {Record(0, "DominoCommon000", {0, 1.1f, 5}), Record(100, "Bar_Long", {0, 0.8f, 0})};
 }
 
+// Strong shots: a slow ball stops on the first domino and may topple it without the chain.
 SolveSettings SmallGrid() {
   SolveSettings s;
-  s.strengths = {0.5, 0.8, 1.0};
+  s.strengths = {0.8, 0.9, 1.0};
   s.progress = false;
   return s;
 }
@@ -70,18 +71,20 @@ TEST(LevelSolver, ADominoStraightAheadIsWonByTheMiddleDirections) {
   int middle = 0;
   for (const GridShot& g : grid) {
     if (!g.counted) continue;
-    // The row is 0.6 m wide 7.8 m ahead and the ball 0.8 m across: within 5 degrees it is hit.
-    if (std::abs(g.angle) <= 4) {
+    // The row is 0.6 m wide and 7.8 m ahead: within 2 degrees the ball meets the first domino's
+    // face (a glancing blow further out may topple it aside, past the second).
+    if (std::abs(g.angle) <= 2) {
       ++middle;
       EXPECT_TRUE(g.result.won()) << g.shot << ": " << g.result.summary;
       EXPECT_EQ(g.result.bounces, 0) << g.shot;
     }
     // Square to a side fence the ball only bounces between the two.
-    if (std::abs(std::abs(g.angle) - 90) < 0.01)
+    if (std::abs(std::abs(g.angle) - 90) < 0.01) {
       EXPECT_FALSE(g.result.won()) << g.shot << ": " << g.result.summary;
+    }
   }
-  EXPECT_EQ(middle, 5 * 3);
-  EXPECT_GE(f.window, 8);
+  EXPECT_EQ(middle, 3 * 3);
+  EXPECT_GE(f.window, 4);
   EXPECT_EQ(f.fewestBounces, 0);
   EXPECT_GT(f.winShare, 0);
   EXPECT_LT(f.winShare, 0.5);
@@ -100,9 +103,11 @@ TEST(LevelSolver, ADominoBehindAWallIsWonOnlyByBankShots) {
   EXPECT_GE(f.fewestBounces, 1);
   EXPECT_EQ(f.winsByBounces[0], 0);
   for (const GridShot& g : grid)
-    if (g.counted && std::abs(g.angle) <= 10) EXPECT_FALSE(g.result.won()) << g.shot;
+    if (g.counted && std::abs(g.angle) <= 10) {
+      EXPECT_FALSE(g.result.won()) << g.shot;
+    }
   ASSERT_EQ(f.obstacles.size(), 1u);
-  EXPECT_EQ(f.obstacles[0].name, "Wall_Wide");
+  EXPECT_EQ(f.obstacles[0].name, "Bar_Long");
   EXPECT_GT(f.obstacles[0].touchedBy, 0);
   EXPECT_TRUE(f.obstacles[0].matters) << "without the wall the straight shots win";
   EXPECT_GE(f.shotBounces, 1);
