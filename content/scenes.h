@@ -45,8 +45,8 @@ inline constexpr std::array<const char*, 11> kEffectClips = {
     "Sound/Coin",      "Sound/Ticket",    "Sound/TicketBall"};
 
 // Sprite names of the ticket icons.
-inline constexpr const char* kTicketFullSprite = "Sprites/TicketFull";
-inline constexpr const char* kTicketEmptySprite = "Sprites/TicketEmpty";
+inline constexpr const char* kTicketFullSprite = "Icons/Ticket";
+inline constexpr const char* kTicketEmptySprite = "Icons/TicketEmpty";
 
 }  // namespace content
 }  // namespace cf

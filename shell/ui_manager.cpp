@@ -130,8 +130,19 @@ void UiManager::GameOpen() {
 void UiManager::GameComplete() {
   Show(gameUi, false);
   Show(remainderUi, false);
+  const GameManager& g = GameManager::Instance();
   if (auto* won = ComponentOf<Text>(Child(gameCompleteUi.Get(), 3)))
-    won->text = std::to_string(GameManager::Instance().gameDiaCount + kLevelPay);
+    won->text = std::to_string(g.gameDiaCount + kLevelPay);
+  // The level just cleared (the level number moves on after this screen is up) and what the play
+  // picked up.
+  if (auto* level = ComponentOf<Text>(Child(gameCompleteUi.Get(), 5)))
+    level->text = "LEVEL " + std::to_string(g.saveLevel);
+  if (auto* collected = ComponentOf<Text>(Child(gameCompleteUi.Get(), 6)))
+    collected->text = std::to_string(kLevelPay) + " FOR THE LEVEL + " + std::to_string(g.gameDiaCount) +
+                      (g.gameDiaCount == 1 ? " DIA" : " DIA") + " PICKED UP" +
+                      (g.tempClaimTicket > 0 ? " + " + std::to_string(g.tempClaimTicket) +
+                                                   (g.tempClaimTicket == 1 ? " TICKET" : " TICKETS")
+                                             : "");
   Show(gameCompleteUi, true);
   PlayEffect(4);
   Show(gameOverUi, false);
@@ -142,6 +153,10 @@ void UiManager::GameOver() {
   Show(gameUi, false);
   Show(remainderUi, false);
   Show(gameCompleteUi, false);
+  // How close the play came: the dominos that fell of all the level's dominos.
+  const GameManager& g = GameManager::Instance();
+  if (auto* fallen = ComponentOf<Text>(Child(gameOverUi.Get(), 3)))
+    fallen->text = std::to_string(g.playCompleteCount) + " / " + std::to_string(g.dominoObject.size());
   Show(gameOverUi, true);
   PlayEffect(5);
   Show(lobbyUi, false);

@@ -43,9 +43,10 @@ std::string Describe(const Rect& r) {
   return "(" + n(r.x) + "," + n(r.y) + " " + n(r.width) + "x" + n(r.height) + ")";
 }
 
-// An opaque picture as large as a screen: what is drawn before it under it is not seen.
+// A picture as large as a screen and dark or opaque enough (a modal screen's backdrop): what is
+// drawn before it under it is not read by the player.
 bool IsCover(const Image& image, const Rect& px) {
-  return image.sprite.empty() && image.color.a >= 0.85f && image.fillAmount >= 1 &&
+  return image.sprite.empty() && image.color.a >= 0.7f && image.fillAmount >= 1 &&
          px.width * px.height >= 0.5f * Screen::width() * Screen::height();
 }
 

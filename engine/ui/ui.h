@@ -6,4 +6,5 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area_panel.h"
 #include "engine/ui/ui_system.h"

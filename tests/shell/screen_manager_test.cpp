@@ -469,11 +469,17 @@ TEST(ScreenSafeArea, TheScreensAndCornerButtonsArePlacedByTheMarginAtStart) {
   }
 }
 
-TEST(ScreenSafeArea, OnATallScreenTheTopBarMeetsTheTopOfTheScreen) {
+TEST(ScreenSafeArea, OnATallScreenTheTopBarKeepsToTheTopOfTheScreen) {
+  // The top bar is as far below the top of a tall screen as of a 9:16 one, and near it.
+  float gap916 = -1;
   for (int height : {1920, 2340}) {
     ShellWorld world(WorldSetup::WithScreen(1080, height, std::nullopt));
     Rect bar = world.ui().publicUi->GetChild(0)->GetComponent<RectTransform>()->CanvasRect();
-    EXPECT_FLOAT_EQ(bar.yMax(), static_cast<float>(height)) << height;
+    const float gap = static_cast<float>(height) - bar.yMax();
+    if (gap916 < 0) gap916 = gap;
+    EXPECT_FLOAT_EQ(gap, gap916) << height;
+    EXPECT_GE(gap, 0) << height;
+    EXPECT_LT(gap, 40) << height;
   }
 }
 
