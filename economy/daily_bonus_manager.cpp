@@ -194,9 +194,12 @@ void DailyBonusManager::DailyBonusClose() {
   Show(dailyBonus.Get(), false);
   UiManager* ui = uiManager.Get();
   if (GameManager::Instance().claimCount == 1 && ui && !ui->rateOff) Show(ui->ratePopUi.Get(), true);
+}
+
+void DailyBonusManager::OnDisable() {
   Show(Child(publicui.Get(), 0), true);
   Show(Child(publicui.Get(), 9), true);
-  if (ui) Show(ui->remainderUi.Get(), true);
+  if (UiManager* ui = uiManager.Get()) Show(ui->remainderUi.Get(), true);
 }
 
 void DailyBonusManager::DailyBonusAdvertising() {

@@ -63,6 +63,9 @@ class DailyBonusManager : public Component {
   void DailyBonusAdvertising();
 
   void OnEnable() override;  // the date test
+  // However the calendar goes (its close button, its ad, no bonus today), the lobby's top bar and
+  // ticket icons come back.
+  void OnDisable() override;
 
  private:
   void GiveDia(int amount);

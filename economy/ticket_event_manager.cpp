@@ -280,7 +280,7 @@ void TicketEventManager::CompleteCall() {
     Show(ui->publicUi.Get(), true);
     Show(ui->gameUi.Get(), true);
   }
-  g.Complete();
+  g.TicketEventEnded();
 }
 
 }  // namespace cf

@@ -136,6 +136,7 @@ void GameManager::Init() {
   obstacleEffect = true;
   gameOverCount = 5.0f;
   gameCompleteCount = 0;
+  playPaidChk = false;
   playCompleteCount = 0;
   playDiaCount = 0;
   gameDiaCount = 0;
@@ -153,7 +154,12 @@ void GameManager::ResourceLoad() {
 
 void GameManager::PlayerSetting() {
   Engine& e = engine();
-  if (tempBall) e.Destroy(tempBall.Get());
+  // The last play's ball leaves the physics world at once, as the old dominos do: the new field
+  // is built in this same frame, and a new domino must not be struck by it before the shot.
+  if (tempBall) {
+    tempBall->SetActive(false);
+    e.Destroy(tempBall.Get());
+  }
   tempBall.Reset();
   const size_t ballCount = playerList ? playerList->commonBallList.size() : 0;
   if (ballCount == 0) {

@@ -62,6 +62,8 @@ class GameManager : public Component {
  private:
   bool restartChk = false;
   int gameCompleteCount = 0;
+  // This play has been paid and its level number raised (Complete ran); cleared by the play reset.
+  bool playPaidChk = false;
 
  public:
   int playCompleteCount = 0;
@@ -181,6 +183,10 @@ class GameManager : public Component {
   void GameCompleteCount();
   void GameComplete();
   void Complete();
+  // The ticket board has closed: a won play not paid yet is paid now (Complete, and the completion
+  // screen); one already paid — the board was reached through the completion screen's reward ad —
+  // goes on to the next level instead, so that one won play completes its level once.
+  void TicketEventEnded();
   void GoNextLevel();
   void NextLevel();
   void GoRePlay(int type);

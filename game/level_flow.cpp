@@ -59,6 +59,12 @@ void GameManager::GameComplete() {
 }
 
 void GameManager::Complete() {
+  if (playPaidChk) {
+    engine().log().Warning("GameManager: level " + std::to_string(saveLevel - 1) +
+                           " was already paid for this play; it is not paid again");
+    return;
+  }
+  playPaidChk = true;
   if (uiManager) uiManager->GameComplete();
   // More dia counted than the level holds pays no bonus.
   const int bonus = gameDiaCount > playDiaCount ? 0 : gameDiaCount;
@@ -67,6 +73,16 @@ void GameManager::Complete() {
   DiaTextUpdate(static_cast<float>(tempUserDia), static_cast<float>(before));
   Trace::Event("complete", {{"level", saveLevel}, {"dia", bonus + kLevelPay}});
   saveLevel = LevelAfter(saveLevel, 1);
+}
+
+void GameManager::TicketEventEnded() {
+  if (!playPaidChk) {
+    Complete();
+    return;
+  }
+  if (uiManager && uiManager->gameCompleteUi) uiManager->gameCompleteUi->SetActive(false);
+  levelClearCount = 1;
+  NextLevel();
 }
 
 // ---- Moving on -----------------------------------------------------------------------------------
