@@ -84,6 +84,9 @@ void Admob::InitVideoRewardAd() {
   rewardedSub_ =
       videoRewardAd->OnAdRewarded.Subscribe([this](const ads::Reward&) { OnVideoRewardAdRewarded(); });
   closedSub_ = videoRewardAd->OnAdClosed.Subscribe([this] { OnVideoRewardAdClosed(); });
+  videoLoadedSub_ = videoRewardAd->OnAdLoaded.Subscribe([this] { OnVideoRewardAdLoaded(); });
+  videoFailedSub_ = videoRewardAd->OnAdFailedToLoad.Subscribe(
+      [this](const std::string&) { OnVideoRewardAdFailedToLoad(); });
   videoRewardAd->LoadAd(ads::AdRequest{}, AdUnit(2));
 }
 
@@ -96,6 +99,8 @@ void Admob::InitScreenAd() {
   screenAd = ads::AdSdk::Of(engine()).CreateInterstitial(AdUnit(1));
   screenLoadedSub_ = screenAd->OnAdLoaded.Subscribe([this] { OnScreenAdLoaded(); });
   screenClosedSub_ = screenAd->OnAdClosed.Subscribe([this] { OnScreenAdClosed(); });
+  screenFailedSub_ =
+      screenAd->OnAdFailedToLoad.Subscribe([this](const std::string&) { OnScreenAdFailedToLoad(); });
   screenAd->LoadAd(ads::AdRequest{});
 }
 
@@ -103,15 +108,21 @@ void Admob::UnsubscribeVideo() {
   if (!videoRewardAd) return;
   videoRewardAd->OnAdRewarded.Unsubscribe(rewardedSub_);
   videoRewardAd->OnAdClosed.Unsubscribe(closedSub_);
+  videoRewardAd->OnAdLoaded.Unsubscribe(videoLoadedSub_);
+  videoRewardAd->OnAdFailedToLoad.Unsubscribe(videoFailedSub_);
+}
+
+void Admob::UnsubscribeScreenAd() {
+  if (!screenAd) return;
+  screenAd->OnAdLoaded.Unsubscribe(screenLoadedSub_);
+  screenAd->OnAdClosed.Unsubscribe(screenClosedSub_);
+  screenAd->OnAdFailedToLoad.Unsubscribe(screenFailedSub_);
 }
 
 void Admob::OnDestroy() {
   // The SDK outlives the scene: leave it no handler of this component.
   UnsubscribeVideo();
-  if (screenAd) {
-    screenAd->OnAdLoaded.Unsubscribe(screenLoadedSub_);
-    screenAd->OnAdClosed.Unsubscribe(screenClosedSub_);
-  }
+  UnsubscribeScreenAd();
 }
 
 // ---- Asking for a rewarded ad -------------------------------------------------------------------------
@@ -126,6 +137,13 @@ int Admob::RewardForDraw(const std::string& path, int r, bool commonBallLeft) {
 
 void Admob::CallVideoRewardAd(const std::string& type) {
   SoundManager::PlayEffectIfSoundOn(3);
+  if (requestOpen_) {
+    // A second press (even in the same frame) would play a second ad and pay a reward twice.
+    engine().log().Info("Rewarded ad already asked for (" + rewardPath + "): the press for \"" + type +
+                        "\" is ignored");
+    return;
+  }
+  requestOpen_ = true;
   StartCoroutine(ShowVideoRewardAd());
   rewardPath = type;
   GameManager& g = GameManager::Instance();
@@ -237,6 +255,8 @@ Routine Admob::ShowVideoRewardAd() {
   const double asked = engine().time().time;
   while (true) {
     if (videoRewardAd && videoRewardAd->IsLoaded()) {
+      rewardedSucess = false;
+      showingRewarded_ = true;
       videoRewardAd->Show();
       Trace::Event("ad", {{"kind", std::string("rewarded")}});
       SetCameraEnabled(mainCamera.Get(), false);
@@ -248,6 +268,7 @@ Routine Admob::ShowVideoRewardAd() {
       DropPendingReward();
       rewardedGaveUp_ = true;
       reverseUi = false;
+      requestOpen_ = false;
       co_return;
     }
     co_await NextFrame{};
@@ -257,6 +278,9 @@ Routine Admob::ShowVideoRewardAd() {
 // ---- The SDK's rewarded-video events (between frames: plain field changes only) ---------------------
 
 void Admob::OnVideoRewardAdRewarded() {
+  // Only the showing on the screen earns, and only once: a late event after its close, or a
+  // repeated one, would pay the next showing with it.
+  if (!showingRewarded_ || rewardedSucess) return;
   GameManager& g = GameManager::Instance();
   bool credited = true;
   if (isDiaReward) {
@@ -294,12 +318,14 @@ void Admob::OnVideoRewardAdClosed() {
                       {"earned", rewardedSucess},
                       {"path", rewardPath}});
   reverseUi = false;
+  showingRewarded_ = false;
   if (rewardedSucess) {
     rewardedUiActive = true;
     rewardedSucess = false;
   } else {
     // Closed before its reward: nothing is owed, and a later request must not be paid with it.
     DropPendingReward();
+    requestOpen_ = false;
     if (rewardPath == "TicketEvent") rewardedGaveUp_ = true;
   }
   UnsubscribeVideo();
@@ -313,9 +339,29 @@ void Admob::DropPendingReward() {
 
 // ---- The frame step ---------------------------------------------------------------------------------
 
+void Admob::FollowLoads() {
+  const double now = engine().time().time;
+  if (std::exchange(rewardedLoaded_, false)) rewardedReload_.Loaded();
+  if (std::exchange(screenLoaded_, false)) screenReload_.Loaded();
+  if (std::exchange(rewardedFailed_, false)) {
+    rewardedReload_.Failed(now);
+    engine().log().Info("Rewarded ad failed to load: trying again in " +
+                        std::to_string(static_cast<int>(rewardedReload_.dueAt() - now)) + " s");
+  }
+  if (std::exchange(screenFailed_, false)) {
+    screenReload_.Failed(now);
+    engine().log().Info("Interstitial failed to load: trying again in " +
+                        std::to_string(static_cast<int>(screenReload_.dueAt() - now)) + " s");
+  }
+  if (rewardedReload_.Due(now) && videoRewardAd) videoRewardAd->LoadAd(ads::AdRequest{}, AdUnit(2));
+  if (screenReload_.Due(now) && screenAd) screenAd->LoadAd(ads::AdRequest{});
+}
+
 void Admob::Update() {
+  FollowLoads();
   if (rewardedUiActive) {
     rewardedUiActive = false;
+    requestOpen_ = false;
     GameManager& g = GameManager::Instance();
     g.playcount = 1;
     save::SaveUserData();
@@ -427,11 +473,8 @@ Routine Admob::ShowScreenAd(int type) {
 
 void Admob::OnScreenAdClosed() {
   Trace::Event("ad", {{"kind", std::string("interstitial")}, {"closed", true}});
-  if (screenAd) {
-    screenAd->OnAdLoaded.Unsubscribe(screenLoadedSub_);
-    screenAd->OnAdClosed.Unsubscribe(screenClosedSub_);
-    screenAd->Destroy();
-  }
+  UnsubscribeScreenAd();
+  if (screenAd) screenAd->Destroy();
   InitScreenAd();
 }
 

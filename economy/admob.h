@@ -17,10 +17,17 @@
 // ad closed before its reward drops its pending reward, so that a later request cannot be paid
 // with it. When the ad for three more tickets of the ticket event is not earned, the ticket event
 // goes on to the level completion as if it had been closed.
+//
+// A load that fails is tried again after a growing wait (AdReload), so one empty answer from the
+// network does not switch the ads off for the session. A reward event counts only for the showing
+// it belongs to (one that this component put on the screen and that has not closed yet); a late or
+// repeated event changes nothing. One rewarded request at a time: a press while one is waiting for
+// its ad, on the screen or not yet handed out is ignored.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "economy/ad_reload.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -88,8 +95,16 @@ class Admob : public Component {
   // The SDK's events.
   void OnVideoRewardAdRewarded();
   void OnVideoRewardAdClosed();
-  void OnScreenAdLoaded() {}
+  void OnVideoRewardAdLoaded() { rewardedLoaded_ = true; }
+  void OnVideoRewardAdFailedToLoad() { rewardedFailed_ = true; }
+  void OnScreenAdLoaded() { screenLoaded_ = true; }
+  void OnScreenAdFailedToLoad() { screenFailed_ = true; }
   void OnScreenAdClosed();
+
+  // A rewarded request is open: asked for and not yet shown, given up or handed out.
+  bool RewardedRequestOpen() const { return requestOpen_; }
+  const AdReload& rewardedReload() const { return rewardedReload_; }
+  const AdReload& screenReload() const { return screenReload_; }
 
   void Start() override;
   void Update() override;
@@ -101,14 +116,22 @@ class Admob : public Component {
   void InitScreenAd();
   Routine ShowVideoRewardAd();
   void UnsubscribeVideo();
+  void UnsubscribeScreenAd();
   void DropPendingReward();
   void Uncover();
   // The ad for three more tickets was not earned: the ticket event ends as if closed.
   void TicketEventAdMissed();
+  // The load results the SDK's handlers noted, and the reloads that are due.
+  void FollowLoads();
   std::string AdUnit(int which);  // 0 banner, 1 interstitial, 2 rewarded video
 
-  int rewardedSub_ = 0, closedSub_ = 0;
-  int screenLoadedSub_ = 0, screenClosedSub_ = 0;
+  int rewardedSub_ = 0, closedSub_ = 0, videoLoadedSub_ = 0, videoFailedSub_ = 0;
+  int screenLoadedSub_ = 0, screenClosedSub_ = 0, screenFailedSub_ = 0;
+  bool rewardedLoaded_ = false, rewardedFailed_ = false, screenLoaded_ = false, screenFailed_ = false;
+  AdReload rewardedReload_, screenReload_;
+  // A rewarded ad this component showed is on the screen (its reward event may come).
+  bool showingRewarded_ = false;
+  bool requestOpen_ = false;
   bool started_ = false;
   bool toldTestUnits_ = false;
   // A rewarded request gave up waiting for its ad: uncover in the next frame step.

@@ -89,7 +89,7 @@ class SimulatedAdSdk::Impl::Video : public RewardBasedVideoAd {
  public:
   explicit Video(Impl& impl) : impl_(impl) {}
   void LoadAd(const AdRequest&, const std::string& adUnitId) override {
-    impl_.owner->loadRequests_.push_back(adUnitId);
+    impl_.owner->NoteLoadRequest(adUnitId);
     impl_.Load(*this, fs, alive_, adUnitId);
   }
   bool IsLoaded() const override { return fs.state == State::Loaded; }
@@ -106,9 +106,17 @@ class SimulatedAdSdk::Impl::Video : public RewardBasedVideoAd {
     const bool early = s.closeEarly;
     const int rewards = s.rewardEvents;
     const Reward reward = s.reward;
+    const bool late = s.rewardAfterClose;
     // The video's end: the reward (unless the player left early), then the close.
-    impl_.Post(impl_.now + s.showSeconds, [this, gen, early, rewards, reward] {
+    impl_.Post(impl_.now + s.showSeconds, [this, gen, early, rewards, reward, late] {
       if (fs.generation != gen) return;
+      if (late) {
+        impl_.Close(*this, fs, alive_);
+        impl_.Post(impl_.now + 0.5, [this, rewards, reward] {
+          for (int i = 0; i < rewards; ++i) OnAdRewarded.Raise(reward);
+        });
+        return;
+      }
       if (!early) {
         fs.rewarded = true;
         for (int i = 0; i < rewards; ++i) OnAdRewarded.Raise(reward);
@@ -133,7 +141,7 @@ class SimulatedAdSdk::Impl::Interstitial : public InterstitialAd,
   Interstitial(Impl& impl, std::string adUnitId) : adUnitId(std::move(adUnitId)), impl_(impl) {}
   void LoadAd(const AdRequest&) override {
     if (destroyed) return;
-    impl_.owner->loadRequests_.push_back(adUnitId);
+    impl_.owner->NoteLoadRequest(adUnitId);
     impl_.Load(*this, fs, weak_from_this(), adUnitId);
   }
   bool IsLoaded() const override { return !destroyed && fs.state == State::Loaded; }
@@ -253,6 +261,12 @@ bool SimulatedAdSdk::bannerUp() const {
 std::string SimulatedAdSdk::bannerAdUnitId() const {
   auto b = impl_->banner.lock();
   return b ? b->adUnitId : std::string();
+}
+
+void SimulatedAdSdk::NoteLoadRequest(const std::string& adUnitId) {
+  ++loadRequestCount_;
+  if (loadRequests_.size() >= kKeptLoadRequests) loadRequests_.erase(loadRequests_.begin());
+  loadRequests_.push_back(adUnitId);
 }
 
 void SimulatedAdSdk::BeginFrame(Engine& engine) {

@@ -149,6 +149,9 @@ struct SimulatedAdSettings {
   bool closeEarly = false;
   // Reward events of one watched rewarded ad (a faulty network may send more than one).
   int rewardEvents = 1;
+  // A faulty network's order: the ad closes unrewarded and its reward events come half a second
+  // after the close.
+  bool rewardAfterClose = false;
   // The reward the network reports for a watched rewarded ad.
   Reward reward{"coins", 1};
   // The mediation adapters of the initialisation report (name, ready).
@@ -176,8 +179,11 @@ class SimulatedAdSdk : public AdSdk {
   // The player closes the ad on the screen now; a rewarded ad closed before its end earns nothing.
   // The closed event comes between this frame and the next.
   void CloseShownAd();
-  // Load requests so far, by ad-unit identifier, in order.
+  // The most recent load requests (at most kKeptLoadRequests), by ad-unit identifier, in order,
+  // and how many there were in all: a long session keeps no growing list.
+  static constexpr size_t kKeptLoadRequests = 32;
   const std::vector<std::string>& loadRequests() const { return loadRequests_; }
+  long long loadRequestCount() const { return loadRequestCount_; }
   int interstitialShows() const { return interstitialShows_; }
   int rewardedShows() const { return rewardedShows_; }
   // The banner was created, loaded and shown, and is still up.
@@ -191,7 +197,10 @@ class SimulatedAdSdk : public AdSdk {
 
  private:
   std::unique_ptr<Impl> impl_;
+  void NoteLoadRequest(const std::string& adUnitId);
+
   std::vector<std::string> loadRequests_;
+  long long loadRequestCount_ = 0;
   int interstitialShows_ = 0;
   int rewardedShows_ = 0;
 };

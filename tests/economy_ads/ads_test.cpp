@@ -224,21 +224,125 @@ TEST(Ads, ACommonBallRewardBecomesTheChosenBall) {
   EXPECT_TRUE(AdsWorld::Record(log[0], "ball", ball, 1, "gamecomplete", 0)) << log[0].dump();
 }
 
-TEST(Ads, ARewardedAdThatNeverLoadsIsGivenUpAndTheCoverGoes) {
+TEST(Ads, ARewardedPressWithNothingLoadedKeepsItsLimitAndLeavesNoCover) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "every load fails" : "loads never end");
+    ads::SimulatedAdSettings s;
+    s.neverLoads = !fails;
+    s.loadFails = fails;
+    AdsWorld w(s);
+    w.Start();
+    const int dia = w.game().userDia();
+    w.ads().CallVideoRewardAd("ballshop");
+    w.Seconds(Admob::kRewardedWaitSeconds - 0.5);
+    EXPECT_TRUE(w.coverUp()) << "waited for, within the limit";
+    w.Seconds(1);
+    EXPECT_FALSE(w.coverUp()) << "given up after the limit";
+    EXPECT_TRUE(w.cameraOn());
+    EXPECT_FALSE(w.ads().isDiaReward);
+    EXPECT_FALSE(w.ads().RewardedRequestOpen()) << "the next press asks again";
+    EXPECT_EQ(w.game().userDia(), dia);
+    EXPECT_TRUE(w.engine->log().Contains("Rewarded ad not loaded"));
+  }
+}
+
+// One failed load used to leave the ads off for the session: each failure is followed by another
+// load after 2, 4, 8 ... s (60 s at most), and once the network answers, the ads work again.
+TEST(Ads, AFailedLoadIsTriedAgainWithAGrowingWaitUntilOneSucceeds) {
   ads::SimulatedAdSettings s;
-  s.neverLoads = true;
+  s.loadFails = true;
   AdsWorld w(s);
   w.Start();
+  auto rewardedLoads = [&] {
+    return std::count(w.sdk->loadRequests().begin(), w.sdk->loadRequests().end(),
+                      w.sdk->loadRequests().front());
+  };
+  ASSERT_EQ(rewardedLoads(), 1);
+  // Each load takes 1 s to fail; the next one follows 2, 4, 8 ... s later: loads at 0, 3, 8, 17, 34.
+  struct Mark {
+    double at;
+    long loads;
+  };
+  double now = 0;
+  for (Mark m : {Mark{2.5, 1}, Mark{3.5, 2}, Mark{7.5, 2}, Mark{8.5, 3}, Mark{16.5, 3}, Mark{17.5, 4}}) {
+    w.Seconds(m.at - now);
+    now = m.at;
+    EXPECT_EQ(rewardedLoads(), m.loads) << "at " << m.at << " s";
+  }
+  EXPECT_DOUBLE_EQ(w.ads().rewardedReload().dueAt(), w.ads().screenReload().dueAt())
+      << "the interstitial follows the same rule";
+  EXPECT_FALSE(w.ads().videoRewardAd->IsLoaded());
+  // The waits stop growing at a minute: a load (of each kind) every 61 s.
+  w.Seconds(300);
+  const long long before = w.sdk->loadRequestCount();
+  w.Seconds(61 * 10);
+  EXPECT_NEAR(static_cast<double>(w.sdk->loadRequestCount() - before), 20, 2);
+
+  w.sdk->settings.loadFails = false;
+  ASSERT_TRUE(w.FramesUntil([&] { return w.ads().videoRewardAd->IsLoaded() && w.ads().screenAd->IsLoaded(); },
+                            60 * 62));
+  // And the rewarded ad pays again.
   const int dia = w.game().userDia();
+  w.ads().CallVideoRewardAd("dominoshop");
+  ASSERT_TRUE(w.FramesUntil([&] { return w.panelUp(); }));
+  EXPECT_EQ(w.game().userDia(), dia + 250);
+}
+
+// A faulty network sends a showing's reward after its close: that showing was not earned, and the
+// stray event must not mark the next showing, which the player leaves early, as earned.
+TEST(Ads, ARewardEventAfterItsShowingClosedChangesNothing) {
+  ads::SimulatedAdSettings s;
+  s.rewardAfterClose = true;
+  AdsWorld w(s);
+  w.Start();
+  w.WaitRewardedLoaded();
+  GameManager& g = w.game();
+  const int dia = g.userDia();
+  const size_t logAt = w.GainLogText().size();
   w.ads().CallVideoRewardAd("ballshop");
-  w.Seconds(Admob::kRewardedWaitSeconds - 0.5);
-  EXPECT_TRUE(w.coverUp()) << "waited for, within the limit";
+  ASSERT_TRUE(w.FramesUntil([&] { return w.sdk->showing() == ads::SimulatedAdSdk::Showing::Rewarded; }));
+  ASSERT_TRUE(w.FramesUntil([&] { return w.sdk->showing() == ads::SimulatedAdSdk::Showing::None; }));
+  w.Seconds(1);  // the late reward event has come and gone
+  EXPECT_FALSE(w.panelUp());
+  EXPECT_EQ(g.userDia(), dia);
+
+  w.sdk->settings.rewardAfterClose = false;
+  w.WaitRewardedLoaded();
+  w.ads().CallVideoRewardAd("dominoshop");
+  ASSERT_TRUE(w.FramesUntil([&] { return w.sdk->showing() == ads::SimulatedAdSdk::Showing::Rewarded; }));
+  w.sdk->CloseShownAd();
   w.Seconds(1);
-  EXPECT_FALSE(w.coverUp()) << "given up after the limit";
-  EXPECT_TRUE(w.cameraOn());
-  EXPECT_FALSE(w.ads().isDiaReward);
-  EXPECT_EQ(w.game().userDia(), dia);
-  EXPECT_TRUE(w.engine->log().Contains("Rewarded ad not loaded"));
+  EXPECT_FALSE(w.panelUp()) << "left early: nothing earned";
+  EXPECT_EQ(g.userDia(), dia);
+  EXPECT_EQ(w.ads().rewardCount, 0);
+  EXPECT_TRUE(w.GainLogSince(logAt).empty());
+}
+
+// Two presses in one frame (a double tap) ask for one ad: one showing, one reward, one record.
+TEST(Ads, TwoRewardedPressesInOneFramePlayOneAd) {
+  AdsWorld w;
+  w.Start();
+  w.WaitRewardedLoaded();
+  GameManager& g = w.game();
+  const int dia = g.userDia();
+  const size_t logAt = w.GainLogText().size();
+  w.screens().DominoShopOpen();
+  Button* adButton = w.screens().dominoShop->GetChild(5)->GetComponent<Button>();
+  ASSERT_TRUE(adButton);
+  adButton->Click();
+  adButton->Click();
+  ASSERT_TRUE(w.FramesUntil([&] { return w.panelUp(); }));
+  w.ads().RewardReceiveUiClose();
+  w.Seconds(5);
+  EXPECT_EQ(w.sdk->rewardedShows(), 1);
+  EXPECT_EQ(g.userDia(), dia + 250);
+  auto log = w.GainLogSince(logAt);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(AdsWorld::Record(log[0], "dia", 999, 250, "dominoshop", 0)) << log[0].dump();
+  // Once it is handed out, the button asks again.
+  adButton->Click();
+  ASSERT_TRUE(w.FramesUntil([&] { return w.panelUp(); }));
+  EXPECT_EQ(w.sdk->rewardedShows(), 2);
 }
 
 // ---- The full-screen ad between levels ---------------------------------------------------------------
