@@ -262,9 +262,36 @@ void ShopManager::PurchaseItem(int point, int type) {
                                   : type == kUnique ? game.uniqueBallPurchaseItem
                                                     : game.dominoPurchaseItem;
   if (Holds(owned, point)) return;
-  // From here on a failure ends the purchase quietly; what is done stays done.
+
+  // A purchase changes the balance, the owned lists, the equipped item, the save and the gain log
+  // together, or nothing at all: whatever fails on the way puts everything back as it was.
+  struct Before {
+    int dia, shown, ballIndex, dominoIndex;
+    std::vector<int> balls, uniqueBalls, dominos, missingBalls;
+  };
+  const Before before{game.userDia(),          game.tempUserDia,      game.ballIndex,
+                      game.dominoIndex,        game.ballPurchaseItem, game.uniqueBallPurchaseItem,
+                      game.dominoPurchaseItem, game.notHaveCommonBall};
+  const std::string item = (type == kDomino ? "domino " : "ball ") + std::to_string(point);
+  auto undo = [&](const std::string& why) {
+    game.SetUserDia(before.dia);
+    game.ballIndex = before.ballIndex;
+    game.dominoIndex = before.dominoIndex;
+    game.ballPurchaseItem = before.balls;
+    game.uniqueBallPurchaseItem = before.uniqueBalls;
+    game.dominoPurchaseItem = before.dominos;
+    game.notHaveCommonBall = before.missingBalls;
+    if (game.DiaText) game.DiaText->text = std::to_string(before.shown);
+    try {
+      if (type == kDomino)
+        DominoPurchaseConfirmation();
+      else
+        BallPurchaseConfirmation();
+    } catch (const std::exception&) {
+    }
+    engine().log().Warning("ShopManager: " + item + " was not bought (" + why + "); nothing changed");
+  };
   try {
-    const int oldBalance = game.tempUserDia;
     if (type == kCommon)
       game.ballIndex = point;
     else if (type == kUnique)
@@ -272,28 +299,34 @@ void ShopManager::PurchaseItem(int point, int type) {
     else
       game.dominoIndex = point;
     game.SetUserDia(game.userDia() - price);
-    game.DiaTextUpdate(static_cast<float>(game.tempUserDia), static_cast<float>(oldBalance));
     if (type == kCommon) {
-      if (!Holds(game.ballPurchaseItem, point)) game.ballPurchaseItem.push_back(point);
+      game.ballPurchaseItem.push_back(point);
       auto& missing = game.notHaveCommonBall;
       missing.erase(std::remove(missing.begin(), missing.end(), point), missing.end());
       BallPurchaseConfirmation();
     } else if (type == kUnique) {
-      if (!Holds(game.uniqueBallPurchaseItem, point)) game.uniqueBallPurchaseItem.push_back(point);
+      game.uniqueBallPurchaseItem.push_back(point);
       UniqueBallPurchaseConfirmation();
     } else {
-      if (!Holds(game.dominoPurchaseItem, point)) game.dominoPurchaseItem.push_back(point);
+      game.dominoPurchaseItem.push_back(point);
       DominoPurchaseConfirmation();
     }
-    save::SaveUserData();
-    if (type == kDomino)
-      save::SaveUserLog("domino", point, 1, "dominoshopPurchase", price);
-    else
-      save::SaveUserLog("ball", point, 1, "ballshopPurchase", price);
-    SetInteractable(type == kDomino ? dominoBuyObject : ballBuyObject, false);
+    if (!save::SaveUserData()) return undo("the save could not be written");
+    const bool logged = type == kDomino ? save::SaveUserLog("domino", point, 1, "dominoshopPurchase", price)
+                                        : save::SaveUserLog("ball", point, 1, "ballshopPurchase", price);
+    if (!logged) {
+      // The save already holds the item: it is written again without it.
+      undo("the gain log could not be written");
+      save::SaveUserData();
+      return;
+    }
   } catch (const std::exception& failure) {
-    engine().log().Warning(std::string("ShopManager: purchase ended early: ") + failure.what());
+    undo(failure.what());
+    save::SaveUserData();
+    return;
   }
+  game.DiaTextUpdate(static_cast<float>(game.tempUserDia), static_cast<float>(before.shown));
+  SetInteractable(type == kDomino ? dominoBuyObject : ballBuyObject, false);
 }
 
 void ShopManager::Destroy() {

@@ -75,19 +75,23 @@ void BindGameState(GameManager& game) {
 void LoadUserData() {
   SaveDataController::instance().LoadUserData();
 }
-void SaveUserData() {
-  SaveDataController::instance().SaveUserData();
+bool SaveUserData() {
+  return SaveDataController::instance().SaveUserData();
 }
-void SaveUserLog(const std::string& type, int index, int amount, const std::string& path, int dia) {
-  SaveDataController::instance().SaveUserLog(type, index, amount, path, dia);
+bool SaveUserLog(const std::string& type, int index, int amount, const std::string& path, int dia) {
+  return SaveDataController::instance().SaveUserLog(type, index, amount, path, dia);
 }
 
 #else
 
 void BindGameState(GameManager&) {}
 void LoadUserData() {}
-void SaveUserData() {}
-void SaveUserLog(const std::string&, int, int, const std::string&, int) {}
+bool SaveUserData() {
+  return true;
+}
+bool SaveUserLog(const std::string&, int, int, const std::string&, int) {
+  return true;
+}
 
 #endif
 

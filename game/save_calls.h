@@ -14,7 +14,8 @@ namespace cf::save {
 // loaded record back (the balance through the userDia property).
 void BindGameState(GameManager& game);
 void LoadUserData();
-void SaveUserData();
-void SaveUserLog(const std::string& type, int index, int amount, const std::string& path, int dia);
+// Whether the write reached the disk (a failure is logged by the save controller).
+bool SaveUserData();
+bool SaveUserLog(const std::string& type, int index, int amount, const std::string& path, int dia);
 
 }  // namespace cf::save

@@ -2,6 +2,7 @@
 // the equipped item, the save and the gain log at once), and the looks of owned and chosen items.
 #include <algorithm>
 
+#include "game/save_calls.h"
 #include "tests/economy_shop/economy_world.h"
 
 namespace cf::economy_test {
@@ -181,6 +182,42 @@ INSTANTIATE_TEST_SUITE_P(Shop, ShopPurchase,
                                                                                : "domino";
                            return std::string(kind) + std::to_string(info.param.place);
                          });
+
+// A purchase whose save cannot be written changes nothing: not the balance, the owned lists or the
+// equipped items, not the save on the disk and not the gain log.
+TEST(Shop, APurchaseThatCannotBeSavedChangesNothing) {
+  for (int kind : {kCommonKind, kDominoKind}) {
+    SCOPED_TRACE(kind);
+    TempDir tmp;
+    ShopWorld w(tmp.path);
+    GameManager& g = w.game();
+    w.SetBalance(5000);
+    ASSERT_TRUE(save::SaveUserData());
+    const std::filesystem::path file = tmp.path / "ad" / "ad_js.json";
+    const std::string saved = ShopWorld::ReadFile(file);
+    ASSERT_FALSE(saved.empty());
+    const std::string log = w.GainLogText();
+    const auto balls = g.ballPurchaseItem, dominos = g.dominoPurchaseItem, missing = g.notHaveCommonBall;
+    const int ball = g.ballIndex, domino = g.dominoIndex;
+    // Nothing can be written where the save's new text goes first.
+    std::filesystem::create_directories(std::filesystem::path(file).concat(".tmp") / "in-the-way");
+    w.Open(kind);
+    w.Tap(kind, 5);
+    ASSERT_TRUE(ShopWorld::Interactable(w.BuyObject(kind)));
+    w.Buy(kind);
+    w.Frame(60);
+    EXPECT_EQ(g.tempUserDia, 5000);
+    EXPECT_EQ(g.DiaText->text, "5000");
+    EXPECT_EQ(g.ballPurchaseItem, balls);
+    EXPECT_EQ(g.dominoPurchaseItem, dominos);
+    EXPECT_EQ(g.notHaveCommonBall, missing);
+    EXPECT_EQ(g.ballIndex, ball);
+    EXPECT_EQ(g.dominoIndex, domino);
+    EXPECT_EQ(ShopWorld::ReadFile(file), saved) << "the save on the disk is the one from before";
+    EXPECT_EQ(w.GainLogText(), log) << "no record of a purchase that did not happen";
+    EXPECT_TRUE(w.engine->log().Contains("was not bought (the save could not be written); nothing changed"));
+  }
+}
 
 TEST(Shop, ABalanceEqualToThePriceBuysDownToZeroAndOneBelowItDisablesTheBuyButton) {
   struct Case {
