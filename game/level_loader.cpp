@@ -70,9 +70,10 @@ void GameManager::Load(const std::string& name) {
     source = FindLevelText(e.resources(), name, saveLevel);
   }
   if (!source) {
-    log.Warning("Level " + std::to_string(saveLevel) + ": there is no level file \"Data/" + name +
-                "\" (nor \"Data/" + levelString + std::to_string(LevelFileNumber(saveLevel)) +
-                "\"); the level is built empty");
+    // Past level 100 the cycle names a second file that was looked for too.
+    const std::string cycled = levelString + std::to_string(LevelFileNumber(saveLevel));
+    log.Warning("Level " + std::to_string(saveLevel) + ": there is no level file \"Data/" + name + "\"" +
+                (cycled != name ? " (nor \"Data/" + cycled + "\")" : "") + "; the level is built empty");
     Announce(e, report);
     return;
   }

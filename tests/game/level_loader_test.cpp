@@ -202,7 +202,7 @@ TEST_F(LevelLoader, DamagedDataBuildsWhatItCanWithOneLinePerFault) {
        "",
        0,
        0,
-       {"Level 9: there is no level file \"Data/Level_9\" (nor \"Data/Level_9\"); the level is built empty"}},
+       {"Level 9: there is no level file \"Data/Level_9\"; the level is built empty"}},
       {"not a level file",
        "Hello, level designer!",
        0,
