@@ -111,7 +111,9 @@ void FrameLoop::Run() {
   long long frames = options_.frames.value_or(-1);
   if (options_.seconds) frames = static_cast<long long>(*options_.seconds * 60.0 + 0.5);
   // A headless shot runs until its play has ended; a minute of game time is more than any play takes.
-  if (frames < 0 && !windowed_) frames = options_.shot ? 60 * 60 : 60 * 5;
+  // A sitting ends when its last level is done; three hours of game time is far more than it takes.
+  if (frames < 0 && !windowed_)
+    frames = options_.playthrough ? 60 * 60 * 60 * 3 : options_.shot ? 60 * 60 : 60 * 5;
 
   if (!windowed_) {
     for (long long i = 0; i < frames && !quit_; ++i) {

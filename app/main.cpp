@@ -10,6 +10,7 @@
 
 #include "app/frame_loop.h"
 #include "app/options.h"
+#include "app/playthrough.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
@@ -50,17 +51,23 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (o.playthrough && (o.shot || o.demo || o.level || !o.levelFile.empty())) {
+    std::cerr
+        << "chainfall: --playthrough plays its own levels and shots; it does not go with --shot, --demo, "
+           "--level or --level-file\n";
+    return 2;
+  }
   cf::EngineSetup setup;
-  if (o.resources.empty()) {
+  std::string resources = o.resources;
+  if (resources.empty()) {
     cf::ResourceLookup shipped = cf::FindShippedResources();
     if (shipped.folder.empty()) {
       std::cerr << "chainfall: " << shipped.error << "\n";
       return 1;
     }
-    setup.resourcesRoot = shipped.folder;
-  } else {
-    setup.resourcesRoot = o.resources;
+    resources = shipped.folder.string();
   }
+  setup.resourcesRoot = resources;
   setup.seed = o.seed;
   cf::Engine engine(std::move(setup));
   engine.AddModule<cf::PhysicsWorld>();
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
     if (!o.shot) o.shot = cf::Shot{cf::Vec2(0, -150)};
   }
   if (o.level) cf::GameManager::startLevel = *o.level;
+  if (o.playthrough) cf::GameManager::startLevel = o.playthrough->first;
   // The private data folder the saves live in, and the build settings (cipher key strings, ad
   // units, links), read once at start.
   engine.AddModule<cf::DataFolder>(dataDir);
@@ -107,6 +115,16 @@ int main(int argc, char** argv) {
     engine.log().AddListener([](const cf::LogLine& line) { cf::Trace::Event("log", {{"text", line.text}}); });
   // The shot's drag goes into the scripted pointer before the pointer is read (added before Input).
   cf::ShotReplay* shot = o.shot ? &engine.AddModule<cf::ShotReplay>(*o.shot) : nullptr;
+  cf::Playthrough* sitting = nullptr;
+  if (o.playthrough) {
+    sitting =
+        &engine.AddModule<cf::Playthrough>(o.playthrough->first, o.playthrough->second,
+                                           cf::LoadSolutions(cf::SolutionsFile(resources), engine.log()));
+    sitting->onLine = [](const std::string& line) {
+      std::printf("chainfall: %s\n", line.c_str());
+      std::fflush(stdout);
+    };
+  }
 
   // The game's templates and its scenes "Loading" and "Game".
   cf::content::RegisterContent(engine);
@@ -117,6 +135,7 @@ int main(int argc, char** argv) {
   // The window (or offscreen drawing), the pointer, the interface and sound, and the frame loop.
   cf::FrameLoop loop(engine, o, dataDir);
   if (shot && !loop.windowed()) loop.stopWhen = [shot] { return shot->finished(); };
+  if (sitting) loop.stopWhen = [sitting] { return sitting->finished(); };
   loop.Run();
   engine.SendApplicationQuit();
   engine.Shutdown();
@@ -127,6 +146,16 @@ int main(int argc, char** argv) {
   if (shot) {
     std::printf("chainfall: %s\n", shot->Summary().c_str());
     return 0;
+  }
+  if (sitting) {
+    const int levels = o.playthrough->second - o.playthrough->first + 1;
+    if (!sitting->finished()) {
+      std::printf("chainfall: the sitting ended before level %d\n", o.playthrough->second);
+      return 1;
+    }
+    std::printf("chainfall: sitting of %d levels: %d failed, %.1f s of game time\n", levels,
+                sitting->failures(), engine.time().time);
+    return sitting->failures() > 0 ? 1 : 0;
   }
   std::printf("chainfall: scene \"%s\", %lld frames, %.2f s of game time, data in %s\n",
               engine.activeScene().name().c_str(), static_cast<long long>(engine.time().frameCount),

@@ -46,6 +46,11 @@ std::string HelpText() {
          "                     is touched)\n"
          "  --from-notification ID  start as if opened by a tap on the scheduled notification ID (the\n"
          "                     desktop has no notification tray; its showings are in the log)\n"
+         "  --playthrough FROM-TO  play levels FROM to TO in one sitting as a player would: each level\n"
+         "                     lost once on purpose and replayed, then won with its known shot from\n"
+         "                     resources/Data/solutions.json, and NEXT; one line per level; exits with 1\n"
+         "                     when a known shot does not win. It plays on the player's real save and\n"
+         "                     moves it on: give --data-dir to play on a folder of its own\n"
          "  --trace            print what happens as JSON lines on standard output\n"
          "  --version          the game's version\n"
          "  --help             this text\n";
@@ -158,6 +163,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.fromNotification = id;
+    } else if (a == "--playthrough") {
+      if (!value(v)) break;
+      const size_t dash = v.find('-');
+      int from = 0, to = 0;
+      if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), from) ||
+          !ParseNumber(v.substr(dash + 1), to) || from < 1 || to < from) {
+        parsed.error = "--playthrough wants levels FROM-TO (from 1, FROM not above TO), not \"" + v + "\"";
+        break;
+      }
+      o.playthrough = std::pair{from, to};
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
     } else if (a == "--resources") {

@@ -2,6 +2,7 @@
 // The command line of the chainfall binary.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/scripted_pointer.h"
@@ -30,7 +31,8 @@ struct AppOptions {
   std::optional<int> level;             // --level N: start at level N instead of the saved one
   std::string levelFile;                // --level-file FILE: play that file, fresh state, no save touched
   std::optional<int> fromNotification;  // --from-notification ID: opened by a tap on that notification
-  int width = 540;                      // --size WxH: window (or headless screen) size
+  std::optional<std::pair<int, int>> playthrough;  // --playthrough FROM-TO: a whole sitting of levels
+  int width = 540;                                 // --size WxH: window (or headless screen) size
   int height = 960;
 };
 

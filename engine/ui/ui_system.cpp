@@ -111,6 +111,16 @@ Selectable* UiSystem::ControlAt(Engine& engine, Vec2 point) const {
   return hit ? SelectableOf(&hit->object()) : nullptr;
 }
 
+std::optional<Vec2> UiSystem::TapPoint(Engine& engine, const Object& control) const {
+  const RectTransform* rect = control.GetComponent<RectTransform>();
+  if (!rect || !control.activeInHierarchy()) return std::nullopt;
+  const Rect r = rect->ScreenRect();
+  const Vec2 middle(r.x + r.width / 2, r.y + r.height / 2);
+  const Selectable* reached = ControlAt(engine, middle);
+  if (!reached || &reached->object() != &control || !reached->interactable) return std::nullopt;
+  return middle;
+}
+
 void UiSystem::BeginFrame(Engine& engine) {
   if (engine_ != &engine) {
     engine_ = &engine;

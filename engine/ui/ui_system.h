@@ -21,6 +21,7 @@ class InputField;
 class RectTransform;
 class Font;
 class Text;
+class Object;
 
 class UiSystem : public Module, public Overlay {
  public:
@@ -54,6 +55,9 @@ class UiSystem : public Module, public Overlay {
   RectTransform* HitTest(Engine& engine, Vec2 screenPoint) const;
   // The control a click at this point would go to.
   Selectable* ControlAt(Engine& engine, Vec2 screenPoint) const;
+  // Where a finger taps to press this control: the middle of its rectangle, when a click there
+  // reaches it (shown, interactable and not covered by anything); nullopt otherwise.
+  std::optional<Vec2> TapPoint(Engine& engine, const Object& control) const;
 
   // Pointer travel (pixels) after which a press becomes a drag (it then no longer clicks).
   float dragThreshold = 10;

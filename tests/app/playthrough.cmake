@@ -1,0 +1,22 @@
+# Plays levels 1 to N in one headless process, N being the last of the shipped level files, and
+# fails unless every level is won with its known shot.
+set(n 0)
+math(EXPR next "${n} + 1")
+while(EXISTS "${RESOURCES}/Data/Level_${next}.json")
+  set(n ${next})
+  math(EXPR next "${n} + 1")
+endwhile()
+if(n EQUAL 0)
+  message(FATAL_ERROR "no level files in ${RESOURCES}/Data")
+endif()
+file(REMOVE_RECURSE "${DATA}")
+file(MAKE_DIRECTORY "${DATA}")
+execute_process(COMMAND "${APP}" --headless --playthrough 1-${n} --data-dir "${DATA}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the sitting of levels 1-${n} did not hold (exit ${rc}):\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "sitting of ${n} levels: 0 failed")
+  message(FATAL_ERROR "unexpected end of the sitting:\n${out}")
+endif()
