@@ -72,6 +72,7 @@ void Playthrough::Drag(Engine& engine, Vec2 from, Vec2 to) {
 
 void Playthrough::Fail(Engine& engine, const std::string& why) {
   ++failures_;
+  if (line_.empty()) line_ = "after level " + std::to_string(level_) + ":";
   Finish(engine, why + "; the sitting stops here");
   step_ = Step::Done;
 }
@@ -114,7 +115,7 @@ bool Playthrough::ClearTheWay(Engine& engine, GameManager& game) {
     return true;
   }
   if (ui && Shown(ui->ratePopUi.Get())) {
-    Tap(engine, Child(ui->ratePopUi.Get(), 3));
+    Tap(engine, ui->ratePopUi->FindChild("LaterButton"));
     return true;
   }
   if (game.ticketEvent && game.ticketEvent->activeSelf()) {
@@ -150,7 +151,11 @@ void Playthrough::LateFrame(Engine& engine) {
   }
   const double now = engine.time().time;
   if (now - stepSince_ > kStepLimit) {
-    Fail(engine, "stuck for " + std::to_string(static_cast<int>(kStepLimit)) + " s");
+    static const char* const kSteps[] = {
+        "starting the level",  "the weak shot", "waiting for the loss", "the known shot",
+        "waiting for the win", "restarting",    "skipping the level",   "done"};
+    Fail(engine, "stuck for " + std::to_string(static_cast<int>(kStepLimit)) + " s at " +
+                     kSteps[static_cast<int>(step_)]);
     return;
   }
   // A gesture is still being played.

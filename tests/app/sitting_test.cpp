@@ -98,7 +98,7 @@ TEST(Sitting, ATicketWonFromTheCompletionAdCompletesTheLevelOnce) {
   EXPECT_EQ(g.userTicket, -1);
   // And the next level plays as usual (once the rate prompt that a ball prize brings is put off).
   if (SittingWorld::Shown(w.screens().ratePopUi.Get())) {
-    ASSERT_TRUE(w.Tap(w.screens().ratePopUi->GetChild(3)));
+    ASSERT_TRUE(w.Tap(w.screens().ratePopUi->FindChild("LaterButton")));
   }
   w.Shoot(w.ShotFor(2));
   EXPECT_TRUE(w.PlayEndsComplete());

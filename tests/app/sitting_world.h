@@ -130,7 +130,7 @@ class SittingWorld {
     if (!Shown(&calendar)) return;
     Tap(calendar.GetChild(0)->GetChild(4));
     Tap(calendar.GetChild(1)->GetChild(3));
-    if (Shown(screens().ratePopUi.Get())) Tap(screens().ratePopUi->GetChild(3));
+    if (Shown(screens().ratePopUi.Get())) Tap(screens().ratePopUi->FindChild("LaterButton"));
   }
   // Waits for the play to end on the completion screen (true) or the game-over screen (false).
   bool PlayEndsComplete() {
