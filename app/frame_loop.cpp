@@ -38,6 +38,8 @@ FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string data
     ws.height = options_.height;
     ws.visible = !options_.headless;
     ws.vsync = !options_.headless;
+    // The window opens portrait and never taller than the screen; a --size given keeps its size.
+    ws.fitDisplay = !options_.headless && !options_.sizeGiven;
     window_ = Window::Create(ws, log);
     // With a display there, SDL quietly picks its offscreen driver when the connection fails for a
     // moment (seen on a busy X server); a player wants the window, so try again briefly.
@@ -93,8 +95,13 @@ void FrameLoop::Frame(float dt) {
     shotTaken_ = true;
   }
   engine_.Frame(dt);
-  if (input_->quitRequested() || input_->keyDown(Key::Escape)) quit_ = true;
+  if (input_->quitRequested() || engine_.quitRequested()) quit_ = true;
+  if (escapeQuits && input_->keyDown(Key::Escape)) quit_ = true;
   if (stopWhen && stopWhen()) quit_ = true;
+  if (input_->keyDown(Key::F11) && window_ && windowed_) {
+    // The new size arrives as the window's resize event, and the game fits itself to it.
+    window_->SetFullscreen(!window_->fullscreen());
+  }
   if (input_->keyDown(Key::F12)) {
     std::filesystem::path file = std::filesystem::path(dataDir_) / "Screenshots" /
                                  ("chainfall-" + std::to_string(t.frameCount) + ".png");
@@ -107,51 +114,111 @@ void FrameLoop::Frame(float dt) {
 }
 
 void FrameLoop::Run() {
+  while (Step()) {
+  }
+}
+
+bool FrameLoop::Step() {
+  if (quit_) return false;
+  return windowed_ ? WindowedStep() : HeadlessStep();
+}
+
+bool FrameLoop::HeadlessStep() {
   const float step = 1.0f / 60.0f;
-  long long frames = options_.frames.value_or(-1);
-  if (options_.seconds) frames = static_cast<long long>(*options_.seconds * 60.0 + 0.5);
-  // A headless shot runs until its play has ended; a minute of game time is more than any play takes.
-  // A sitting ends when its last level is done; three hours of game time is far more than it takes.
-  if (frames < 0 && !windowed_)
-    frames = options_.playthrough ? 60 * 60 * 60 * 3 : options_.shot ? 60 * 60 : 60 * 5;
-
-  if (!windowed_) {
-    for (long long i = 0; i < frames && !quit_; ++i) {
-      // The last frame carries the screenshot when no time was given.
-      if (i + 1 == frames && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
-        TakeScreenshot(options_.screenshot);
-        shotTaken_ = true;
-      }
-      Frame(step);
-    }
-    return;
+  if (frameLimit_ < 0) {
+    frameLimit_ = options_.frames.value_or(-1);
+    if (options_.seconds) frameLimit_ = static_cast<long long>(*options_.seconds * 60.0 + 0.5);
+    // A headless shot runs until its play has ended; a minute of game time is more than any play takes.
+    // A sitting ends when its last level is done; three hours of game time is far more than it takes.
+    if (frameLimit_ < 0) frameLimit_ = options_.playthrough ? 60 * 60 * 60 * 3 : options_.shot ? 60 * 60 : 60 * 5;
   }
+  if (framesRun_ >= frameLimit_) return false;
+  // The last frame carries the screenshot when no time was given.
+  if (framesRun_ + 1 == frameLimit_ && !options_.screenshot.empty() && !options_.screenshotAt &&
+      !shotTaken_) {
+    TakeScreenshot(options_.screenshot);
+    shotTaken_ = true;
+  }
+  Frame(step);
+  ++framesRun_;
+  return !quit_ && framesRun_ < frameLimit_;
+}
 
-  // Windowed: frames follow the wall clock, paced to the frame-rate target (60 when none is set).
+bool FrameLoop::WindowedStep() {
+  // Frames follow the wall clock, paced to the frame-rate target (60 when none is set).
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  double limit = options_.seconds ? *options_.seconds : -1;
-  if (options_.frames && !options_.seconds) limit = -1;
-  long long count = 0;
-  while (!quit_) {
-    auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (count == 0 || dt <= 0) dt = step;
-    bool lastFrame = (limit >= 0 && engine_.time().time + dt >= limit) ||
-                     (options_.frames && count + 1 >= *options_.frames);
-    if (lastFrame && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
-      TakeScreenshot(options_.screenshot);
-      shotTaken_ = true;
-    }
-    Frame(dt);
-    ++count;
-    if (lastFrame) break;
-    int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
-    auto next =
-        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-    std::this_thread::sleep_until(next);
+  const float step = 1.0f / 60.0f;
+  if (paused_) {
+    WaitInBackground();
+    return !quit_;
   }
+  if (framesRun_ == 0) timeLimit_ = options_.seconds ? *options_.seconds : -1;
+  auto now = Clock::now();
+  float dt = std::chrono::duration<float>(now - lastFrame_).count();
+  if (framesRun_ == 0 || dt <= 0) dt = step;
+  lastFrame_ = now;
+  bool lastFrame = (timeLimit_ >= 0 && engine_.time().time + dt >= timeLimit_) ||
+                   (options_.frames && framesRun_ + 1 >= *options_.frames);
+  if (lastFrame && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
+    TakeScreenshot(options_.screenshot);
+    shotTaken_ = true;
+  }
+  Frame(dt);
+  ++framesRun_;
+  if (lastFrame) quit_ = true;
+  if (quit_) return false;
+  if (input_->inBackground()) {
+    Pause();
+    return true;
+  }
+  int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
+  std::this_thread::sleep_until(
+      now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
+  return true;
+}
+
+// As on a phone sent to the background: the game saves (its pause handler), sound holds, and no
+// frame runs, so the field stays exactly as it was until the window is back.
+void FrameLoop::Pause() {
+  paused_ = true;
+  engine_.log().Info("The game is paused while its window is in the background");
+  engine_.SendApplicationPause(true);
+  if (AudioSystem* audio = AudioSystem::Of(engine_)) audio->SetPaused(true);
+}
+
+void FrameLoop::Resume() {
+  paused_ = false;
+  input_->ReturnedToForeground();
+  if (AudioSystem* audio = AudioSystem::Of(engine_)) audio->SetPaused(false);
+  engine_.SendApplicationPause(false);
+  engine_.log().Info("The game goes on");
+  // The time away is not game time: the next frame is one ordinary step.
+  lastFrame_ = std::chrono::steady_clock::now() - std::chrono::microseconds(16667);
+}
+
+void FrameLoop::WaitInBackground() {
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, 100)) return;
+  do {
+    if (e.type == SDL_QUIT) {
+      quit_ = true;
+      return;
+    }
+    switch (Input::Classify(e)) {
+      case WindowChange::ToForeground:
+        Resume();
+        return;
+      case WindowChange::Resized:
+        Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+        break;
+      default:
+        break;
+    }
+    // The window shows the paused frame again when it is uncovered or resized.
+    if (e.type == SDL_WINDOWEVENT && renderer_ &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      renderer_->RenderFrame(engine_);
+  } while (SDL_PollEvent(&e));
 }
 
 void BuildPreviewScene(Engine& engine) {

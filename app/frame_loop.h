@@ -2,6 +2,7 @@
 // The platform around the engine for one run of the app: a window (or SDL's offscreen GL when there is
 // no display) with the renderer, the pointer, the interface and sound — or, headless, the scripted
 // pointer and the silent sound recorder — and the frame loop that drives them.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,17 +23,31 @@ class FrameLoop {
   ~FrameLoop();
 
   // Runs frames: headless at a fixed 1/60 s as fast as they go; windowed on the wall clock. Stops after
-  // the frame or time limit of the options, or when the window is closed or Escape is pressed.
+  // the frame or time limit of the options, or when the window is closed or the game asks to quit.
   void Run();
+  // One pass of the loop: a frame, or, while the app is in the background, a short wait for it to
+  // come back. False once the run is over.
+  bool Step();
 
   // Asked after every frame; true ends the run (a headless shot ends when its play has).
   std::function<bool()> stopWhen;
+  // Escape ends the run (for the bare engine; the game's own keys take Escape over).
+  bool escapeQuits = true;
 
   bool windowed() const { return windowed_; }
   bool drawing() const { return renderer_ != nullptr; }
+  // In the background (minimised, without the focus, or sent away by the system): the game got its
+  // pause and no frame runs until the window comes back.
+  bool paused() const { return paused_; }
+  Window* window() const { return window_.get(); }
 
  private:
   void Frame(float dt);
+  bool HeadlessStep();
+  bool WindowedStep();
+  void Pause();
+  void Resume();
+  void WaitInBackground();
   void TakeScreenshot(const std::string& file);
 
   Engine& engine_;
@@ -44,6 +59,13 @@ class FrameLoop {
   bool windowed_ = false;
   bool shotTaken_ = false;
   bool quit_ = false;
+  bool paused_ = false;
+  // Headless: the frames to run and those run so far. Windowed: frames run, the time limit, and the
+  // wall-clock time of the last frame.
+  long long frameLimit_ = -1;
+  long long framesRun_ = 0;
+  double timeLimit_ = -1;
+  std::chrono::steady_clock::time_point lastFrame_;
 };
 
 // A stand-in "Game" scene (a camera over a lit floor with a few glowing dominos and a label) for runs

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/desktop_shell.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/playthrough.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
 
   // The window (or offscreen drawing), the pointer, the interface and sound, and the frame loop.
   cf::FrameLoop loop(engine, o, dataDir);
+  // The game's keys (Escape goes back instead of ending the run) and its refit after a resize.
+  engine.AddModule<cf::DesktopShell>();
+  loop.escapeQuits = false;
   if (shot && !loop.windowed()) loop.stopWhen = [shot] { return shot->finished(); };
   if (sitting) loop.stopWhen = [sitting] { return sitting->finished(); };
   loop.Run();

@@ -143,6 +143,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else if (a == "--level") {
       int n = 0;
       if (!value(v)) break;

@@ -34,6 +34,7 @@ struct AppOptions {
   std::optional<std::pair<int, int>> playthrough;  // --playthrough FROM-TO: a whole sitting of levels
   int width = 540;                                 // --size WxH: window (or headless screen) size
   int height = 960;
+  bool sizeGiven = false;  // --size was given: the window keeps that size even if the screen is smaller
 };
 
 struct ParsedOptions {

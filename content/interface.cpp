@@ -300,6 +300,55 @@ Object& DaySlot(Engine& e, Object* parent, int day) {
   return slot;
 }
 
+// The button named `name` in the tree under `root` (depth first), or none.
+Ref<Button> ButtonNamed(Object* root, const std::string& name) {
+  if (!root) return {};
+  if (root->name == name)
+    if (auto* button = root->GetComponent<Button>()) return Ref<Button>(button);
+  for (const auto& child : root->children())
+    if (Ref<Button> found = ButtonNamed(child.get(), name)) return found;
+  return {};
+}
+
+// The screens of other components that can lie over the screen manager's.
+struct OverlayScreens {
+  Object* testAd;
+  Object* adCover;
+  Object* reward;
+  Object* bonusPopUp;
+  Object* calendar;
+  Object* ticketEvent;
+  Object* quit;
+};
+
+// What the keys press: the back button of each screen Escape closes, topmost first (the order they
+// are drawn in, reversed); a screen with no back button holds Escape while it is shown. R presses
+// the in-play retry and the game-over replay, N the completion screen's next level.
+void WireKeyboard(UiManager& screens, const OverlayScreens& over) {
+  auto step = [](Object* screen, const char* back) {
+    return UiManager::BackStep{Ref<Object>(screen), back ? ButtonNamed(screen, back) : Ref<Button>()};
+  };
+  screens.quitPopUi = over.quit;
+  screens.backSteps = {
+      step(over.testAd, nullptr),
+      step(over.adCover, nullptr),
+      step(over.reward, "CloseButton"),
+      step(over.bonusPopUp, "CloseButton"),
+      step(over.calendar, nullptr),
+      step(over.ticketEvent, "CloseButton"),
+      step(screens.ratePopUi.Get(), "LaterButton"),
+      step(screens.settingsUi.Get(), "CloseButton"),
+      step(screens.ballShop.Get(), "CloseButton"),
+      step(screens.dominoShop.Get(), "CloseButton"),
+      step(screens.gameCompleteUi.Get(), "NextButton"),
+      step(screens.gameOverUi.Get(), "ReplayButton"),
+      step(screens.gameUi.Get(), "RestartButton"),
+  };
+  screens.retryButtons = {ButtonNamed(screens.gameUi.Get(), "RestartButton"),
+                          ButtonNamed(screens.gameOverUi.Get(), "ReplayButton")};
+  screens.nextButtons = {ButtonNamed(screens.gameCompleteUi.Get(), "NextButton")};
+}
+
 }  // namespace
 
 Interface BuildInterface(Engine& e) {
@@ -535,6 +584,22 @@ Interface BuildInterface(Engine& e) {
                     });
   }
 
+  // Asked when Escape is pressed in the lobby.
+  Object& quit = SafeScreen(e, "QuitPopUi", canvas, false);
+  {
+    Object& dim = Backdrop(e, &quit, Color{0.02f, 0.03f, 0.08f, 0.75f});
+    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, 0}, {860, 700}).raycastTarget = false;
+    Title(e, "Text", &quit, {0.5f, 0.5f}, {0, 170}, {780, 100}, "QUIT CHAINFALL?", 60);
+    kit::MakeButton(e, "QuitButton", &quit, {0.5f, 0.5f}, {0, 0}, {560, 140}, "QUIT", "Icons/Close",
+                    Tone::Plain, [ui] {
+                      if (ui) ui->QuitGame();
+                    });
+    kit::MakeButton(e, "StayButton", &quit, {0.5f, 0.5f}, {0, -170}, {560, 130}, "STAY", "Icons/Play",
+                    Tone::Primary, [ui] {
+                      if (ui) ui->QuitPopClose();
+                    });
+  }
+
   // The ticket event board and the daily bonus calendar stay off until the game opens them.
   Object& ticketEvent = SafeScreen(e, "TicketEvent", canvas, false);
   Backdrop(e, &ticketEvent);
@@ -625,6 +690,13 @@ Interface BuildInterface(Engine& e) {
   screens.settingsUi = &settings;
   screens.ratePopUi = &rate;
   screens.myScrollRect = lists;
+  WireKeyboard(screens, {.testAd = &testAd,
+                         .adCover = &cover,
+                         .reward = &reward,
+                         .bonusPopUp = &bonusPopUp,
+                         .calendar = &panel,
+                         .ticketEvent = &ticketEvent,
+                         .quit = &quit});
   return out;
 }
 

@@ -95,6 +95,8 @@ class GameManager : public Component {
   Quat playerRot = IdentityRotation();
 
  public:
+  // Where every ball starts (the screen's refit after a resize reads it for cameraPos).
+  Vec3 PlayerStartPosition() const { return playerPos; }
   std::vector<int> ballPurchaseItem;
   std::vector<int> uniqueBallPurchaseItem;
   std::vector<int> dominoPurchaseItem;

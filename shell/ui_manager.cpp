@@ -332,6 +332,89 @@ void UiManager::CallContextScreen() {
   engine().log().Info("App tracking: the tracking status is not checked because the platform is not iOS");
 }
 
+// ---- The keyboard --------------------------------------------------------------------------------
+
+namespace {
+
+// A button the player could press now: on a shown screen, itself shown and clickable.
+bool Pressable(const Ref<Button>& button) {
+  return button && button->object().activeInHierarchy() && button->interactable;
+}
+
+bool PressFirst(const std::vector<Ref<Button>>& buttons) {
+  for (const Ref<Button>& button : buttons)
+    if (Pressable(button)) {
+      button->Click();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+UiManager::BackResult UiManager::GoBack() {
+  if (quitPopUi && quitPopUi->activeInHierarchy()) {
+    QuitGame();
+    return BackResult::Quitting;
+  }
+  for (const BackStep& step : backSteps) {
+    if (!step.screen || !step.screen->activeInHierarchy()) continue;
+    if (!Pressable(step.back)) return BackResult::Nothing;
+    step.back->Click();
+    return BackResult::Closed;
+  }
+  if (lobbyUi && lobbyUi->activeInHierarchy()) {
+    QuitPopOpen();
+    return BackResult::AskedToQuit;
+  }
+  return BackResult::Nothing;
+}
+
+bool UiManager::Retry() {
+  return PressFirst(retryButtons);
+}
+
+bool UiManager::Next() {
+  return PressFirst(nextButtons);
+}
+
+void UiManager::MuteToggle() {
+  SoundManager* sound = SoundManager::Instance.Get();
+  if (!sound) return;
+  const bool on = !sound->musicEnable && !sound->soundEnable;
+  // Through the toggles, so that they show it and their handlers apply it as a click would.
+  Toggle* music = ComponentOf<Toggle>(Child(settingsUi.Get(), 2));
+  Toggle* effects = ComponentOf<Toggle>(Child(settingsUi.Get(), 3));
+  if (music && effects) {
+    music->SetIsOn(on);
+    effects->SetIsOn(on);
+  }
+  if (sound->musicEnable != on) {
+    sound->musicEnable = on;
+    sound->MusicEnable();
+  }
+  if (sound->soundEnable != on) {
+    sound->soundEnable = on;
+    sound->SoundEnable();
+  }
+  save::SaveUserData();
+}
+
+void UiManager::QuitPopOpen() {
+  PlayButtonSound();
+  Show(quitPopUi, true);
+}
+
+void UiManager::QuitPopClose() {
+  PlayButtonSound();
+  Show(quitPopUi, false);
+}
+
+void UiManager::QuitGame() {
+  PlayButtonSound();
+  engine().RequestQuit();
+}
+
 // ---- The level-test tools ------------------------------------------------------------------------
 
 void UiManager::CallEditor() {

@@ -16,6 +16,7 @@
 // screens are shown; the manager keeps no screen variable of its own.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -25,6 +26,7 @@ namespace cf {
 
 class ShopManager;
 class ScrollView;
+class Button;
 
 class UiManager : public Component {
  public:
@@ -77,6 +79,34 @@ class UiManager : public Component {
   void CallContextScreen();
   void CallEditor();
   void LevelTestPopupOff();
+
+  // ---- The keyboard -----------------------------------------------------------------------------
+  // Escape goes back: it presses the back button of the topmost screen shown (backSteps, topmost
+  // first). A screen shown without a usable back button (an ad playing, a prize board still drawing)
+  // keeps Escape from the screens under it. In the lobby Escape asks before quitting (quitPopUi);
+  // Escape again, or the pop-up's quit button, quits.
+  struct BackStep {
+    Ref<Object> screen;
+    Ref<Button> back;  // empty: Escape does nothing while the screen is shown
+  };
+  std::vector<BackStep> backSteps;
+  Ref<Object> quitPopUi;
+  // What R and N press when it is on screen: the retry and replay buttons, the next-level button.
+  std::vector<Ref<Button>> retryButtons;
+  std::vector<Ref<Button>> nextButtons;
+
+  enum class BackResult { Closed, AskedToQuit, Quitting, Nothing };
+  BackResult GoBack();
+  // Press the first of their buttons that is shown and clickable; false when none is.
+  bool Retry();
+  bool Next();
+  // Music and sound off together, or both on again when both are off. The settings toggles show it,
+  // and the save keeps it as it keeps the toggles.
+  void MuteToggle();
+  void QuitPopOpen();
+  void QuitPopClose();
+  // Saying yes to quitting: the app ends after this frame (its quit handler saves).
+  void QuitGame();
 
   // The safe-area fit: height is half of what the safe area is taller than a 1080 x 1920 frame of
   // its width (negative when it is wider), in canvas units; the result screens move up by it and the

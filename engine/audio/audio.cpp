@@ -168,6 +168,14 @@ bool AudioSystem::VoicePlaying(int id) const {
   return now_ < v->endTime;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  if (!deviceOpen_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 void AudioSystem::SetVoiceVolume(int id, float volume) {
   Voice* v = FindVoice(id);
   if (v && v->channel >= 0 && gChannelVoice[v->channel] == id)

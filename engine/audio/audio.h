@@ -72,6 +72,8 @@ class AudioSystem : public Module {
   void StopVoice(int voice);
   bool VoicePlaying(int voice) const;
   void SetVoiceVolume(int voice, float volume);
+  // Holds every voice where it is while the app is in the background, and lets them go on after.
+  void SetPaused(bool paused);
 
   void LateFrame(Engine& engine) override;
 

@@ -127,6 +127,9 @@ class Engine {
   bool inFrame() const { return inFrame_; }
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
+  // Asks the app to end after this frame (a quit button); the platform's loop reads it.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   // Tears down every object (OnDisable, OnDestroy), as at the end of the app.
   void Shutdown();
 
@@ -179,6 +182,7 @@ class Engine {
   int batchDepth_ = 0;
   std::vector<Ref<Object>> batchTouched_;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };
 

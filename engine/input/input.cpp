@@ -35,6 +35,14 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
       return Key::End;
     case SDLK_TAB:
       return Key::Tab;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_r:
+      return Key::R;
+    case SDLK_n:
+      return Key::N;
+    case SDLK_m:
+      return Key::M;
     default:
       return std::nullopt;
   }
@@ -46,6 +54,32 @@ Input* CurrentInput() {
 }
 
 }  // namespace
+
+WindowChange Input::Classify(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      return WindowChange::ToBackground;
+    case SDL_APP_DIDENTERFOREGROUND:
+      return WindowChange::ToForeground;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return WindowChange::ToBackground;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return WindowChange::ToForeground;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          return WindowChange::Resized;
+        default:
+          return WindowChange::None;
+      }
+    default:
+      return WindowChange::None;
+  }
+}
 
 Input::Input(Window* window) : window_(window) {
   // SDL turns text entry on by itself on desktops; it belongs to focused input fields only.
@@ -143,9 +177,22 @@ void Input::ReadEvents() {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-          resized_ = true;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+        switch (Classify(e)) {
+          case WindowChange::Resized:
+            Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+            resized_ = true;
+            break;
+          case WindowChange::ToBackground:
+            background_ = true;
+            break;
+          case WindowChange::ToForeground:
+            background_ = false;
+            break;
+          case WindowChange::None:
+            break;
         }
         break;
       case SDL_MOUSEMOTION:

@@ -15,12 +15,18 @@
 #include "engine/core/module.h"
 #include "engine/input/scripted_pointer.h"
 
+union SDL_Event;
+
 namespace cf {
 
 class Engine;
 class Window;
 
-enum class Key { Escape, F12, Backspace, Return, Delete, Left, Right, Home, End, Tab };
+enum class Key { Escape, F12, Backspace, Return, Delete, Left, Right, Home, End, Tab, F11, R, N, M };
+
+// What a window event says about the app: it went to the background (minimised, lost the focus, or
+// the system sent the app away), came back, or changed size.
+enum class WindowChange { None, ToBackground, ToForeground, Resized };
 
 class Input : public Module {
  public:
@@ -56,6 +62,12 @@ class Input : public Module {
   bool quitRequested() const { return quit_; }
   // The window's size changed this frame (Screen is already updated).
   bool resized() const { return resized_; }
+  // The app is in the background since an event of this frame or an earlier one (and not back yet).
+  bool inBackground() const { return background_; }
+  // The platform's loop saw the app come back while it was not reading frames.
+  void ReturnedToForeground() { background_ = false; }
+  // What the event says about the app's window (events of other windows say nothing).
+  static WindowChange Classify(const SDL_Event& event);
 
   // The headless pointer.
   ScriptedPointer& script() { return script_; }
@@ -105,6 +117,7 @@ class Input : public Module {
   float scroll_ = 0;
   bool quit_ = false;
   bool resized_ = false;
+  bool background_ = false;
   bool textInput_ = false;
   std::function<bool(Vec2)> uiHitTest_;
 };

@@ -3,10 +3,24 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "engine/core/log.h"
 #include "engine/render/gl_util.h"
 
 namespace cf {
+
+WindowSize FitWindowToDisplay(int width, int height, int usableWidth, int usableHeight, int frameWidth,
+                              int frameHeight) {
+  const int roomWidth = usableWidth - frameWidth, roomHeight = usableHeight - frameHeight;
+  if (width <= 0 || height <= 0 || (width <= roomWidth && height <= roomHeight)) return {width, height};
+  // The shape in lowest terms (9:16 for 540 x 960), then as many whole steps of it as fit.
+  const int divisor = std::gcd(width, height);
+  const int stepWidth = width / divisor, stepHeight = height / divisor;
+  const int steps = std::max(1, std::min(roomWidth / stepWidth, roomHeight / stepHeight));
+  return {steps * stepWidth, steps * stepHeight};
+}
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -22,11 +36,25 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log)
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> w(new Window());
+  WindowSize size{settings.width, settings.height};
+  SDL_Rect usable{};
+  const bool fit = settings.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (fit) size = FitWindowToDisplay(size.width, size.height, usable.w, usable.h);
   w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.width, settings.height, flags);
+                                size.width, size.height, flags);
   if (!w->window_) {
     log.Error(std::string("window: cannot open a window: ") + SDL_GetError());
     return nullptr;
+  }
+  // The window manager's frame is known only once the window is there: shrink again for it.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (fit && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+    WindowSize framed =
+        FitWindowToDisplay(size.width, size.height, usable.w, usable.h, left + right, top + bottom);
+    if (!(framed == size)) {
+      SDL_SetWindowSize(w->window_, framed.width, framed.height);
+      SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
@@ -79,6 +107,17 @@ int Window::windowHeight() const {
 
 void Window::Present() {
   SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 std::string Window::driver() const {

@@ -17,7 +17,20 @@ struct WindowSettings {
   bool visible = true;
   bool resizable = true;
   bool vsync = true;
+  // Shrinks the window, keeping its shape, until it and its frame fit the display's usable area
+  // (the screen less the desktop's panels).
+  bool fitDisplay = false;
 };
+
+// The largest size of a window of shape width:height (in whole steps of that shape, so the ratio is
+// exact) no larger than width x height and fitting in usableWidth x usableHeight less the window's
+// frame; the wanted size itself when it fits.
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+WindowSize FitWindowToDisplay(int width, int height, int usableWidth, int usableHeight, int frameWidth = 0,
+                              int frameHeight = 0);
 
 class Window {
  public:
@@ -36,6 +49,9 @@ class Window {
   int windowHeight() const;
   // Shows the finished frame.
   void Present();
+  // Full screen at the desktop's resolution, or back to the window it was.
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
   // The video driver in use ("x11", "offscreen", ...).
   std::string driver() const;
   bool offscreen() const;
@@ -44,6 +60,9 @@ class Window {
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  // The window's size before it went full screen, given back when it leaves (not every window
+  // manager, nor none at all, restores it).
+  int windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 }  // namespace cf

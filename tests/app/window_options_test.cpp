@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "engine/render/window.h"
 
 namespace cf {
 namespace {
@@ -19,7 +20,9 @@ TEST(WindowOptions, ReadsScreenshotDragSafeAreaAndSize) {
   EXPECT_EQ(*p.options.safeArea, (Rect{0, 90, 1080, 2160}));
   EXPECT_EQ(p.options.width, 1080);
   EXPECT_EQ(p.options.height, 2340);
+  EXPECT_TRUE(p.options.sizeGiven);
   auto defaults = ParseOptions({});
+  EXPECT_FALSE(defaults.options.sizeGiven);
   EXPECT_EQ(defaults.options.width, 540);
   EXPECT_EQ(defaults.options.height, 960);
   EXPECT_FALSE(defaults.options.safeArea);
@@ -41,6 +44,29 @@ TEST(WindowOptions, RefusesMalformedValues) {
   }
   EXPECT_NE(HelpText().find("--screenshot"), std::string::npos);
   EXPECT_NE(HelpText().find("--safe-area"), std::string::npos);
+}
+
+// The window opens at 540 x 960 where that fits, otherwise at the largest exact 9:16 that does.
+TEST(WindowOptions, TheWindowFitsTheDisplayInItsShape) {
+  struct Case {
+    int usableWidth, usableHeight, frameWidth, frameHeight;
+    WindowSize expected;
+  } cases[] = {
+      {1920, 1040, 0, 0, {540, 960}},   // a 1080p desktop less its panel
+      {1920, 1040, 0, 40, {540, 960}},  // 960 + its title bar still fits
+      {1366, 728, 0, 0, {405, 720}},    // a small laptop: 45 steps of 9 x 16
+      {1366, 728, 4, 30, {387, 688}},   // and less the window's frame
+      {800, 600, 0, 0, {333, 592}},
+      {400, 1000, 0, 0, {396, 704}},  // a narrow portrait screen: the width decides
+      {10, 10, 0, 0, {9, 16}},        // never less than one step
+  };
+  for (const Case& c : cases) {
+    const WindowSize got =
+        FitWindowToDisplay(540, 960, c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight);
+    EXPECT_EQ(got, c.expected) << c.usableWidth << "x" << c.usableHeight << " frame " << c.frameWidth << "x"
+                               << c.frameHeight << ": " << got.width << "x" << got.height;
+    EXPECT_EQ(got.width * 16, got.height * 9);
+  }
 }
 
 }  // namespace
