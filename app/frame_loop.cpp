@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/controller_rumble.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
@@ -70,6 +71,8 @@ FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string data
     log.Warning("audio: no sound device (" + audio.openError() + "), playing silently");
   else if (windowed_ && !audio.deviceOpen())
     log.Warning("audio: no sound at all (" + audio.openError() + ")");
+  // A phone's vibrator is a game controller's rumble on the desktop (headless runs feel nothing).
+  if (windowed_) engine_.AddModule<ControllerRumble>();
   if (window_) {
     renderer_ = &engine_.AddModule<Renderer>(window_.get());
     Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
@@ -130,7 +133,8 @@ bool FrameLoop::HeadlessStep() {
     if (options_.seconds) frameLimit_ = static_cast<long long>(*options_.seconds * 60.0 + 0.5);
     // A headless shot runs until its play has ended; a minute of game time is more than any play takes.
     // A sitting ends when its last level is done; three hours of game time is far more than it takes.
-    if (frameLimit_ < 0) frameLimit_ = options_.playthrough ? 60 * 60 * 60 * 3 : options_.shot ? 60 * 60 : 60 * 5;
+    if (frameLimit_ < 0)
+      frameLimit_ = options_.playthrough ? 60 * 60 * 60 * 3 : options_.shot ? 60 * 60 : 60 * 5;
   }
   if (framesRun_ >= frameLimit_) return false;
   // The last frame carries the screenshot when no time was given.
