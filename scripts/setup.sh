@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libepoxy-dev libglm-dev
   libbullet-dev nlohmann-json3-dev libssl-dev libstb-dev libpng-dev xvfb xauth libgl1-mesa-dri
-  fonts-dejavu-core libgtest-dev libbenchmark-dev pkg-config cmake g++ ninja-build openssl
+  fonts-dejavu-core libcairo2-dev libgtest-dev libbenchmark-dev pkg-config cmake g++ ninja-build openssl
   librsvg2-dev fonts-league-spartan
   librsvg2-bin desktop-file-utils appstream dpkg-dev
 )

@@ -14,6 +14,20 @@
 //       plays a grid of shots (each in a process of its own, J at a time) and prints how hard
 //       the level is (tools/solver.h); --write stores its most robust winning shot and the
 //       figures in the solutions file, once the game itself has won with that shot
+//   chainfall-levels generate NAME --idea IDEA [--seed S] [--tries K] [--min-share P] [--max-share P]
+//                             [--min-window DEG] [--dia N] [--no-ticket] [--out DIR] [grid options]
+//       draws seeded layouts of the idea from the kit until one passes check and the solver's
+//       bounds, and writes it as DIR/NAME.json through the authoring tool's save path
+//       (tools/generate.h)
+//       with a level number N as NAME it writes Level_N.json into the resources and stores its
+//       most robust shot as the level's solution once the game has won with it
+//   chainfall-levels order FROM TO
+//       renumbers levels FROM to TO by their stored win share, easiest first (files and solutions)
+//   chainfall-levels render N|FILE --out FILE.png [--shot SHOT]
+//       draws the level from above with the flight of its stored solution (tools/pictures.h)
+//   chainfall-levels table [--doc FILE] [--out FILE.png] [--solutions FILE] [--resources DIR]
+//       writes the table of every level into the level guide (docs/levels.md) and the plot of
+//       their win shares (docs/levels_win_share.png)
 //   chainfall-levels play N|FILE SHOT [--flight] [--resources DIR]
 //       plays one shot as solve plays it and prints what it saw as JSON
 //   chainfall-levels verify [N...] [--jobs J] [--game FILE] [--solutions FILE] [--resources DIR]
@@ -43,8 +57,13 @@
 #include "game/map_save.h"
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
+#include "tools/generate.h"
 #include "tools/layouts.h"
+#include "tools/level_faults.h"
+#include "tools/level_kit.h"
+#include "tools/level_table.h"
 #include "tools/pickup_check.h"
+#include "tools/pictures.h"
 #include "tools/play_pool.h"
 #include "tools/solutions_store.h"
 #include "tools/solver.h"
@@ -62,6 +81,9 @@ struct ToolOptions {
   std::string from;
   SolveSettings solve;
   bool write = false;
+  std::string shot;  // render: this shot instead of the stored one
+  std::string doc;   // table: the guide to write into
+  GenerateSettings generate;
   bool flight = false;
   std::string solutions;  // empty: Data/solutions.json of the resources
   std::string game = CHAINFALL_GAME_BINARY;
@@ -158,26 +180,10 @@ int Check(const ToolOptions& o) {
   int n = 0;
   if (!ParseLevel(o.argument, n))
     return Usage("check wants a level number from 1, not \"" + o.argument + "\"");
-  auto engine = MakeEngine(o);
-  engine->log().EchoToStderr(false);
-  LevelBuilt built = BuildLevel(*engine, n);
-  int faults = 0;
-  // The loader's lines about the level's data all begin with "Level".
-  for (auto& line : engine->log().Lines())
-    if (line.level != LogLevel::Info && line.text.rfind("Level", 0) == 0) {
-      std::cout << "  fault: " << line.text << "\n";
-      ++faults;
-    }
-  // Dia and tickets off the field, or in a domino or an obstacle as the level stands.
-  for (auto& fault : PickupPlacementFaults(*engine)) {
-    std::cout << "  fault: " << fault << "\n";
-    ++faults;
-  }
-  // Dominos that do not stand still while the level waits for its shot (this plays the level on).
-  for (auto& fault : DominosDisturbedBeforeTheShot(*engine)) {
-    std::cout << "  fault: " << fault << "\n";
-    ++faults;
-  }
+  CheckedLevel checked = CheckLevel(o.resources, n);
+  const LevelBuilt& built = checked.built;
+  for (auto& fault : checked.faults) std::cout << "  fault: " << fault << "\n";
+  const int faults = static_cast<int>(checked.faults.size());
   std::printf("level %d: file %s, %d dominos, %d obstacles, %d dia, %d tickets, %d faults\n", n,
               built.file.empty() ? "(none)" : built.file.c_str(), built.dominos, built.obstacles, built.dia,
               built.tickets, faults);
@@ -190,6 +196,40 @@ std::optional<LevelUnderTest> LevelArgument(const ToolOptions& o, std::string* w
   int n = 0;
   if (ParseLevel(o.argument, n)) return ShippedLevel(n, o.resources, why);
   return LevelFromFile(o.argument, o.resources, why);
+}
+
+// Stores the figures' most robust shot as level n's solution once the game itself has won with it.
+int StoreConfirmed(const ToolOptions& o, int n, const LevelFigures& figures) {
+  std::string why;
+  if (figures.shot.empty()) {
+    std::cerr << "chainfall-levels: no shot wins level " << n << "; nothing stored\n";
+    return 1;
+  }
+  VerifySettings check;
+  check.game = o.game;
+  check.resources = o.resources;
+  check.levels = {n};
+  const std::string scratch = ScratchRoot() / ("chainfall-write-" + std::to_string(::getpid()) + ".json");
+  if (!StoreSolution(scratch, n, figures, &why)) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  check.solutions = scratch;
+  VerifyReport report = Verify(check);
+  std::error_code ec;
+  std::filesystem::remove(scratch, ec);
+  if (!report.passed()) {
+    for (auto& f : report.faults)
+      std::cerr << "chainfall-levels: the game does not confirm the shot: " << f << "\n";
+    return 1;
+  }
+  if (!StoreSolution(o.SolutionsFile(), n, figures, &why)) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  std::printf("stored %s for level %d in %s (%s)\n", figures.shot.c_str(), n, o.SolutionsFile().c_str(),
+              report.levels.front().line.c_str());
+  return 0;
 }
 
 int RunSolve(const ToolOptions& o) {
@@ -205,43 +245,14 @@ int RunSolve(const ToolOptions& o) {
     return 1;
   }
   std::cout << FiguresText(figures);
+  figures.idea = o.generate.idea;
   if (figures.errors > 0) return 1;
   if (!o.write) return 0;
   if (level->level == 0) {
     std::cerr << "chainfall-levels: --write stores solutions of shipped levels only (solve N)\n";
     return 1;
   }
-  if (figures.shot.empty()) {
-    std::cerr << "chainfall-levels: no shot wins " << level->name() << "; nothing stored\n";
-    return 1;
-  }
-  // The game itself must win with the shot before it is stored.
-  VerifySettings check;
-  check.game = o.game;
-  check.resources = o.resources;
-  check.levels = {level->level};
-  const std::string scratch = ScratchRoot() / ("chainfall-write-" + std::to_string(::getpid()) + ".json");
-  LevelFigures stored = figures;
-  if (!StoreSolution(scratch, level->level, stored, &why)) {
-    std::cerr << "chainfall-levels: " << why << "\n";
-    return 1;
-  }
-  check.solutions = scratch;
-  VerifyReport report = Verify(check);
-  std::error_code ec;
-  std::filesystem::remove(scratch, ec);
-  if (!report.passed()) {
-    for (auto& f : report.faults)
-      std::cerr << "chainfall-levels: the game does not confirm the shot: " << f << "\n";
-    return 1;
-  }
-  if (!StoreSolution(o.SolutionsFile(), level->level, figures, &why)) {
-    std::cerr << "chainfall-levels: " << why << "\n";
-    return 1;
-  }
-  std::printf("stored %s for level %d in %s (%s)\n", figures.shot.c_str(), level->level,
-              o.SolutionsFile().c_str(), report.levels.front().line.c_str());
-  return 0;
+  return StoreConfirmed(o, level->level, figures);
 }
 
 // One shot played as the solver plays it; prints what it saw as JSON (the flight with --flight).
@@ -262,6 +273,117 @@ int RunPlay(const ToolOptions& o) {
   auto results = PlayAll({r}, 1);
   std::cout << ResultToJson(results.front()) << "\n";
   return results.front().error.empty() ? 0 : 1;
+}
+
+int RunGenerate(const ToolOptions& o) {
+  GenerateSettings s = o.generate;
+  s.name = o.argument;
+  // A shipped level's number: its file, and its solution once the game confirms it.
+  int n = 0;
+  const bool shipped = ParseLevel(o.argument, n);
+  if (shipped) s.name = "Level_" + std::to_string(n);
+  if (s.name.empty() || s.name.find('/') != std::string::npos || s.name.find("..") != std::string::npos)
+    return Usage("generate wants a plain file name");
+  if (!IsKitIdea(s.idea)) {
+    std::string ideas;
+    for (auto& i : KitIdeas()) ideas += " " + i;
+    return Usage("generate wants --idea, one of" + ideas);
+  }
+  s.resources = o.resources;
+  s.out = o.out.empty() ? o.resources + "/Data" : o.out;
+  s.full = o.solve;
+  s.full.progress = false;
+  GenerateReport report = Generate(s);
+  if (!report.written) {
+    std::fprintf(stderr, "chainfall-levels: generate: none of %d candidates passed\n", report.tried);
+    return 1;
+  }
+  std::printf("wrote %s (candidate %d, seed %llu)\n%s", report.file.c_str(), report.tried,
+              static_cast<unsigned long long>(report.candidateSeed), FiguresText(report.figures).c_str());
+  report.figures.idea = s.idea;
+  if (shipped && o.out.empty()) return StoreConfirmed(o, n, report.figures);
+  return 0;
+}
+
+// A picture of the level from above with the flight of its stored solution (or of --shot).
+int RunRender(const ToolOptions& o) {
+  std::string why;
+  auto level = LevelArgument(o, &why);
+  if (!level) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  if (o.out.empty()) return Usage("render wants --out FILE.png");
+  std::string shot = o.shot;
+  std::string figures;
+  if (shot.empty() && level->level > 0) {
+    auto stored = ReadSolutions(o.SolutionsFile(), &why);
+    if (stored)
+      if (auto s = SolutionFor(*stored, level->level)) {
+        shot = s->shot;
+        char text[160];
+        std::snprintf(text, sizeof text, "   win share %.1f %%, window %g deg, %s",
+                      100 * s->winShare.value_or(0), s->window.value_or(0),
+                      s->perfect.value_or(false) ? "perfect shot" : "no perfect shot");
+        figures = text;
+      }
+  }
+  LevelPicture picture;
+  picture.records = level->records;
+  picture.title = level->level > 0 ? "Level " + std::to_string(level->level)
+                                   : std::filesystem::path(level->file).filename().string();
+  if (!shot.empty()) {
+    PlayRequest r;
+    r.level = level->level;
+    if (level->level == 0) r.levelFile = level->file;
+    r.resources = o.resources;
+    r.shot = shot;
+    r.recordFlight = true;
+    PlayResult result = PlayAll({r}, 1).front();
+    picture.flight = result.flight;
+    picture.caption =
+        "shot " + shot + ": " + (result.error.empty() ? result.outcome : result.error) + figures;
+  } else {
+    picture.caption = "no stored solution";
+  }
+  if (!DrawLevel(picture, o.out, &why)) {
+    std::cerr << "chainfall-levels: " << why << "\n";
+    return 1;
+  }
+  std::printf("drew %s: %s\n", o.out.c_str(), picture.caption.c_str());
+  return 0;
+}
+
+// The guide's table of every level and the win share plot.
+int RunTable(const ToolOptions& o) {
+  TableSettings t;
+  t.resources = o.resources;
+  t.solutions = o.SolutionsFile();
+  const std::filesystem::path docs = std::filesystem::path(o.resources).parent_path() / "docs";
+  t.doc = o.doc.empty() ? (docs / "levels.md").string() : o.doc;
+  t.plot = o.out.empty() ? (docs / "levels_win_share.png").string() : o.out;
+  std::string why;
+  if (!WriteLevelTable(t, &why)) {
+    std::cerr << "chainfall-levels: table: " << why << "\n";
+    return 1;
+  }
+  std::printf("wrote the level table into %s and the plot %s\n", t.doc.c_str(), t.plot.c_str());
+  return 0;
+}
+
+// Renumbers levels FROM to TO by their stored win share, the easiest first: their files and their
+// solutions move together.
+int RunOrder(const ToolOptions& o) {
+  int from = 0, to = 0;
+  if (!ParseLevel(o.argument, from) || o.more.empty() || !ParseLevel(o.more.front(), to) || to < from)
+    return Usage("order wants two level numbers, FROM and TO");
+  std::string why;
+  if (!OrderByWinShare(o.resources, o.SolutionsFile(), from, to, &why)) {
+    std::cerr << "chainfall-levels: order: " << why << "\n";
+    return 1;
+  }
+  std::printf("levels %d to %d ordered by win share\n", from, to);
+  return 0;
 }
 
 int RunVerify(const ToolOptions& o) {
@@ -308,7 +430,7 @@ bool ParseList(const std::string& text, std::vector<double>& out) {
 int main(int argc, char** argv) {
   cf::ToolOptions o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || (args.size() < 2 && args[0] != "verify")) return cf::Usage("");
+  if (args.empty() || (args.size() < 2 && args[0] != "verify" && args[0] != "table")) return cf::Usage("");
   o.command = args[0];
   size_t first = 1;
   if (args.size() > 1 && args[1].rfind("--", 0) != 0) {
@@ -336,7 +458,30 @@ int main(int argc, char** argv) {
       o.write = true;
     else if (args[i] == "--flight")
       o.flight = true;
-    else if (args[i].rfind("--", 0) != 0)
+    else if (args[i] == "--doc")
+      ok = value(o.doc);
+    else if (args[i] == "--shot")
+      ok = value(o.shot);
+    else if (args[i] == "--idea")
+      ok = value(o.generate.idea);
+    else if (args[i] == "--no-ticket")
+      o.generate.ticket = false;
+    else if (args[i] == "--seed" || args[i] == "--tries" || args[i] == "--min-share" ||
+             args[i] == "--max-share" || args[i] == "--min-window" || args[i] == "--dia") {
+      const std::string option = args[i];
+      std::string text;
+      std::vector<double> list;
+      if (!value(text) || !cf::ParseList(text, list) || list.size() != 1)
+        return cf::Usage(option + " wants one number");
+      const double v = list.front();
+      if (option == "--seed") o.generate.seed = static_cast<uint64_t>(v);
+      if (option == "--tries") o.generate.tries = static_cast<int>(v);
+      if (option == "--min-share") o.generate.minShare = v;
+      if (option == "--max-share") o.generate.maxShare = v;
+      if (option == "--min-window") o.generate.minWindow = v;
+      if (option == "--dia") o.generate.dia = static_cast<int>(v);
+      continue;
+    } else if (args[i].rfind("--", 0) != 0)
       o.more.push_back(args[i]);
     else if (args[i] == "--no-obstacles")
       o.solve.obstacles = false;
@@ -372,5 +517,9 @@ int main(int argc, char** argv) {
   if (o.command == "solve") return cf::RunSolve(o);
   if (o.command == "verify") return cf::RunVerify(o);
   if (o.command == "play") return cf::RunPlay(o);
+  if (o.command == "generate") return cf::RunGenerate(o);
+  if (o.command == "order") return cf::RunOrder(o);
+  if (o.command == "render") return cf::RunRender(o);
+  if (o.command == "table") return cf::RunTable(o);
   return cf::Usage("unknown command " + o.command);
 }

@@ -1,11 +1,14 @@
 #include "tools/solutions_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -34,9 +37,37 @@ std::optional<Json> ReadArray(const std::string& path, std::string* why) {
   return doc;
 }
 
+// Held while the solutions file is read and rewritten: an empty lock file in the temporary folder,
+// named after the solutions file, so that nothing is left beside the game's data.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& solutions)
+      : fd_(::open(LockPath(solutions).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  static std::string LockPath(const std::string& solutions) {
+    std::error_code ec;
+    const std::string key = fs::absolute(solutions, ec).string();
+    return (fs::temp_directory_path(ec) /
+            ("chainfall-solutions-" + std::to_string(std::hash<std::string>{}(key)) + ".lock"))
+        .string();
+  }
+  int fd_;
+};
+
 double Rounded(double v, double unit) {
   return std::round(v / unit) * unit;
 }
+
+// The array written one entry a line, replacing the file as a whole.
+bool WriteArray(const std::string& path, const Json& out, std::string* why);
 
 }  // namespace
 
@@ -67,6 +98,7 @@ std::optional<std::vector<StoredSolution>> ReadSolutions(const std::string& path
       s.obstacles = e["obstacles"][1].get<int>();
     }
     if (e.contains("grid") && e["grid"].is_string()) s.grid = e["grid"];
+    if (e.contains("idea") && e["idea"].is_string()) s.idea = e["idea"];
     out.push_back(std::move(s));
   }
   return out;
@@ -79,6 +111,8 @@ std::optional<StoredSolution> SolutionFor(const std::vector<StoredSolution>& all
 }
 
 bool StoreSolution(const std::string& path, int level, const LevelFigures& f, std::string* why) {
+  // Several tools may store at once (one generating each pack): one at a time reads and writes.
+  FileLock lock(path);
   auto doc = ReadArray(path, why);
   if (!doc) return false;
   Json entry = Json::object();
@@ -95,6 +129,7 @@ bool StoreSolution(const std::string& path, int level, const LevelFigures& f, st
   const int matter = static_cast<int>(std::count_if(f.obstacles.begin(), f.obstacles.end(),
                                                     [](const ObstacleFigure& o) { return o.matters; }));
   entry["obstacles"] = {matter, static_cast<int>(f.obstacles.size())};
+  if (!f.idea.empty()) entry["idea"] = f.idea;
   entry["grid"] = std::to_string(f.directions) + "x" + std::to_string(f.strengthCount) + "x" +
                   std::to_string(f.momentCount);
   for (auto it = old.begin(); it != old.end(); ++it)
@@ -112,7 +147,11 @@ bool StoreSolution(const std::string& path, int level, const LevelFigures& f, st
     out.push_back(e);
   }
   if (!placed) out.push_back(entry);
+  return WriteArray(path, out, why);
+}
 
+namespace {
+bool WriteArray(const std::string& path, const Json& out, std::string* why) {
   // One entry a line: the file stays readable and its changes stay small.
   std::string text = "[\n";
   for (size_t i = 0; i < out.size(); ++i) text += "  " + out[i].dump() + (i + 1 < out.size() ? ",\n" : "\n");
@@ -138,6 +177,52 @@ bool StoreSolution(const std::string& path, int level, const LevelFigures& f, st
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool OrderByWinShare(const std::string& resources, const std::string& path, int from, int to,
+                     std::string* why) {
+  FileLock lock(path);
+  auto doc = ReadArray(path, why);
+  if (!doc) return false;
+  std::vector<std::pair<double, int>> shares;  // (win share, level)
+  for (int n = from; n <= to; ++n) {
+    const Json* entry = nullptr;
+    for (const Json& e : *doc)
+      if (e.is_object() && e.value("level", 0) == n) entry = &e;
+    const fs::path file = fs::path(resources) / "Data" / ("Level_" + std::to_string(n) + ".json");
+    std::error_code ec;
+    if (!entry || !entry->contains("winShare") || !fs::exists(file, ec)) {
+      if (why) *why = "level " + std::to_string(n) + " has no file or no measured solution";
+      return false;
+    }
+    shares.push_back({(*entry)["winShare"].get<double>(), n});
+  }
+  // Easiest first; equal shares keep their order.
+  std::stable_sort(shares.begin(), shares.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::map<int, int> newNumber;
+  for (size_t i = 0; i < shares.size(); ++i) newNumber[shares[i].second] = from + static_cast<int>(i);
+  // The files, through temporary names so that no file is overwritten on the way.
+  const fs::path data = fs::path(resources) / "Data";
+  std::error_code ec;
+  for (const auto& [old, now] : newNumber)
+    fs::rename(data / ("Level_" + std::to_string(old) + ".json"),
+               data / ("Level_" + std::to_string(old) + ".json.order"), ec);
+  for (const auto& [old, now] : newNumber)
+    fs::rename(data / ("Level_" + std::to_string(old) + ".json.order"),
+               data / ("Level_" + std::to_string(now) + ".json"), ec);
+  if (ec) {
+    if (why) *why = "cannot move the level files: " + ec.message();
+    return false;
+  }
+  for (Json& e : *doc) {
+    const int n = e.is_object() ? e.value("level", 0) : 0;
+    if (newNumber.count(n)) e["level"] = newNumber[n];
+  }
+  std::stable_sort(doc->begin(), doc->end(),
+                   [](const Json& a, const Json& b) { return a.value("level", 0) < b.value("level", 0); });
+  return WriteArray(path, *doc, why);
 }
 
 }  // namespace cf

@@ -26,6 +26,7 @@ struct StoredSolution {
   std::string perfectShot;
   std::optional<int> obstaclesThatMatter, obstacles;
   std::string grid;
+  std::string idea;  // the kit's idea of a generated level
 };
 
 // The entries, in the file's order; nothing (with the reason) when the file cannot be read or is
@@ -37,5 +38,10 @@ std::optional<StoredSolution> SolutionFor(const std::vector<StoredSolution>& all
 // other levels and any key the tool does not write; entries stay sorted by level. The file is
 // replaced as a whole (a temporary file, then a rename).
 bool StoreSolution(const std::string& path, int level, const LevelFigures& figures, std::string* why);
+
+// Renumbers levels from..to (each must have its file and its solution) so that their stored win
+// shares fall from the first to the last; the level files in resources/Data move with them.
+bool OrderByWinShare(const std::string& resources, const std::string& path, int from, int to,
+                     std::string* why);
 
 }  // namespace cf

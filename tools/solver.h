@@ -82,6 +82,7 @@ struct ObstacleFigure {
 
 struct LevelFigures {
   std::string level;
+  std::string idea;  // the kit's idea the level was generated from, when it was
   int directions = 0, strengthCount = 0, momentCount = 0;
   std::vector<double> moments;
   int plays = 0;    // the whole grid

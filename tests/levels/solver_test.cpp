@@ -2,6 +2,7 @@
 // against the game's own, and its figures on grids laid out by hand.
 //
 // The solver forks a process per play, so these tests never build an engine in their own process.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,9 @@
 
 #include "game/json_helper.h"
 #include "tests/game/temp_dir.h"
+#include "tools/generate.h"
+#include "tools/level_faults.h"
+#include "tools/pictures.h"
 #include "tools/play_pool.h"
 #include "tools/solver.h"
 #include "tools/verify.h"
@@ -223,6 +227,115 @@ TEST(LevelSolverFigures, BouncesAndPerfectShotsAreCountedOverTheWins) {
   // The widest perfect run is the first two angles; the widest winning run the first three.
   EXPECT_EQ(f.perfectShot, "shot0");
   EXPECT_EQ(f.shot, "shot1");
+}
+
+// ---- The generator and the pictures ---------------------------------------------------------------
+
+GenerateSettings SmallGenerate(const std::string& out) {
+  GenerateSettings s;
+  s.idea = "row";
+  s.seed = 5;
+  s.tries = 6;
+  s.name = "Generated";
+  s.out = out;
+  s.resources = CHAINFALL_RESOURCES_DIR;
+  s.minShare = 0.001;
+  s.minWindow = 0;
+  s.dia = 1;
+  s.ticket = true;
+  s.screen.angleStep = 8;
+  s.screen.strengths = {0.8, 1.0};
+  s.full.angleStep = 4;
+  s.full.strengths = {0.8, 0.9, 1.0};
+  s.full.progress = false;
+  s.progress = false;
+  return s;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(LevelGenerator, TheSameSeedGivesTheSameFileAndItPassesTheCheck) {
+  TempDir first, second;
+  GenerateReport a = Generate(SmallGenerate(first.path.string()));
+  GenerateReport b = Generate(SmallGenerate(second.path.string()));
+  ASSERT_TRUE(a.written) << (a.rejected.empty() ? "" : a.rejected.back());
+  ASSERT_TRUE(b.written);
+  EXPECT_EQ(a.candidateSeed, b.candidateSeed);
+  const std::string text = ReadAll(a.file);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text, ReadAll(b.file));
+  // Written through the authoring tool: every record carries all thirty keys.
+  EXPECT_NE(text.find("\"FrameOffEnding\""), std::string::npos);
+  EXPECT_NE(text.find("\"Type\":400"), std::string::npos) << "the ticket along the winning flight";
+  // The check as `chainfall-levels check` runs it, in a process of its own.
+  const std::string faults = RunInChild([&] {
+    CheckedLevel checked = CheckLevel(CHAINFALL_RESOURCES_DIR, 1, a.file);
+    std::string all = "dominos " + std::to_string(checked.built.dominos);
+    for (auto& f : checked.faults) all += "\n" + f;
+    return all;
+  });
+  EXPECT_EQ(faults.rfind("dominos ", 0), 0u);
+  EXPECT_EQ(faults.find('\n'), std::string::npos) << faults;
+  EXPECT_NE(faults, "dominos 0");
+  EXPECT_TRUE(a.figures.wins > 0 && !a.figures.perfectShot.empty());
+  // Another seed draws another level.
+  GenerateSettings other = SmallGenerate(second.path.string());
+  other.seed = 6;
+  GenerateReport c = Generate(other);
+  ASSERT_TRUE(c.written);
+  EXPECT_NE(ReadAll(c.file), text);
+}
+
+// Pixels of the flight's colour in a picture.
+int FlightPixels(const std::string& png) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return -1;
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      if (r > 200 && g < 120 && b > 150) ++n;
+    }
+  cairo_surface_destroy(s);
+  return n;
+}
+
+TEST(LevelPictures, TheFieldIsDrawnWithTheShotsFlight) {
+  FixtureLevel fixture(RowAhead());
+  PlayRequest r;
+  r.levelFile = fixture.level.file;
+  r.resources = CHAINFALL_RESOURCES_DIR;
+  r.shot = "0,-110";
+  r.recordFlight = true;
+  const PlayResult played = PlayAll({r}, 1).front();
+  ASSERT_TRUE(played.won()) << played.summary;
+  ASSERT_GT(played.flight.size(), 10u);
+  // The flight runs from the ball's start up the field to the first domino, where it stops.
+  float furthest = -9;
+  for (const Vec3& p : played.flight) furthest = std::max(furthest, p.z);
+  EXPECT_NEAR(played.flight.front().z, -7.8f, 0.3f);
+  EXPECT_GT(furthest, -1.0f);
+  EXPECT_LT(furthest, 0.3f);
+
+  LevelPicture picture;
+  picture.records = fixture.level.records;
+  picture.title = "fixture";
+  const std::string without = (fixture.dir.path / "without.png").string();
+  const std::string with = (fixture.dir.path / "with.png").string();
+  std::string why;
+  ASSERT_TRUE(DrawLevel(picture, without, &why)) << why;
+  picture.flight = played.flight;
+  ASSERT_TRUE(DrawLevel(picture, with, &why)) << why;
+  EXPECT_EQ(FlightPixels(without), 0);
+  EXPECT_GT(FlightPixels(with), 7 * 40 * 2) << "a line of 3 px over some 7 m at 40 px a metre";
+  EXPECT_FALSE(DrawLevel(picture, (fixture.dir.path / "no-such-folder" / "x.png").string(), &why));
 }
 
 }  // namespace
