@@ -1,6 +1,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/field.h"
+#include "content/kit.h"
 #include "content/scenes.h"
 #include "content/templates.h"
 #include "economy/admob.h"
@@ -87,7 +88,7 @@ void WireShop(Engine& e, ShopManager& shop, UiManager& screens) {
     shop.dominoItemImage.push_back("Sprites/Shop/Domino" + two(n));
     shop.dominoItemGrayImage.push_back("Sprites/Shop/Domino" + two(n) + "Gray");
   }
-  shop.diaIcon = "Sprites/Shop/Dia";
+  shop.diaIcon = kit::kIconGem;
   shop.AdFreeIcon = "Sprites/Shop/AdFree";
   shop.slotFrame = {"Sprites/Shop/SlotFrame", "Sprites/Shop/SlotSelected"};
   shop.ballItemFrame = e.resources().LoadTemplate(kBallItemPath);
@@ -104,12 +105,13 @@ void WireShop(Engine& e, ShopManager& shop, UiManager& screens) {
 
 // The calendar's twenty days and its pictures (resources/Sprites/Bonus and the shop's dia).
 void WireDailyBonus(DailyBonusManager& bonus) {
-  bonus.dailyBonusContents = {"100", "200", "BALL",  "300", "SECRET", "400",  "500",  "BALL", "600",  "SECRET",
-                              "700", "800", "BALL",  "900", "SECRET", "1000", "1200", "BALL", "1500", "SECRET"};
-  bonus.contentsIcon = {"Sprites/Bonus/Secret", "Sprites/Shop/Dia", "Sprites/Bonus/Ball"};
+  bonus.dailyBonusContents = {"100",    "200",  "BALL",   "300",  "SECRET", "400",   "500",
+                              "BALL",   "600",  "SECRET", "700",  "800",    "BALL",  "900",
+                              "SECRET", "1000", "1200",   "BALL", "1500",   "SECRET"};
+  bonus.contentsIcon = {"Sprites/Bonus/Secret", kit::kIconGem, "Sprites/Bonus/Ball"};
   bonus.slotCover = {"Sprites/Bonus/Cover", "Sprites/Bonus/Claimed", "Sprites/Bonus/Today"};
   if (Object* icon = bonus.popupRewardIcon.Get())
-    if (auto* picture = icon->GetComponent<Image>()) picture->sprite = "Sprites/Shop/Dia";
+    if (auto* picture = icon->GetComponent<Image>()) picture->sprite = kit::kIconGem;
 }
 
 }  // namespace
@@ -251,7 +253,7 @@ void BuildGameScene(Engine& e) {
   Object& adObject = e.CreateObject("Admob");
   auto& ads = adObject.AddComponent<Admob>();
   ads.rewardTexts = {"250 DIA", "300 DIA", "350 DIA", "NEW BALL", "+1 TICKET", "LEVEL SKIP", "UNIQUE BALL"};
-  ads.rewardImages = {"Sprites/Dia", kTicketFullSprite};
+  ads.rewardImages = {kit::kIconGem, kTicketFullSprite};
   ads.rewardedUi = ui.rewardPanel;
   ads.uiManager = screens;
   if (ui.dailyBonus) {

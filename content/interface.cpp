@@ -90,7 +90,7 @@ Object& FrameScreen(Engine& e, const std::string& name, Object* parent, bool act
   return o;
 }
 
-Object& Backdrop(Engine& e, Object* parent, Color colour = Color{0.03f, 0.04f, 0.10f, 0.96f}) {
+Object& Backdrop(Engine& e, Object* parent, Color colour = Color{0.03f, 0.04f, 0.10f, 1}) {
   return kit::Backdrop(e, parent, colour);
 }
 
@@ -230,7 +230,8 @@ void BuildTicketBoard(Engine& e, Object& board, TicketEventManager& manager) {
   }
 
   // The covers, ticket pictures over the tiles: holder r sits on ticket row r; its row of covers
-  // starts lower and slides up to it. They let the pointer through to the tickets under them.
+  // starts lower and slides up to it, seen only inside the board. They let the pointer through to
+  // the tickets under them.
   Object& moving = layer("Covers");
   std::array<Object*, 3> rows{};
   for (int r = 0; r < 3; ++r) {
@@ -249,6 +250,11 @@ void BuildTicketBoard(Engine& e, Object& board, TicketEventManager& manager) {
     }
     rows[r] = &row;
   }
+  // After the rows: the board's window that clips them (the game reaches the rows as children 0-2).
+  Object& window = Node(e, "Window", &moving, {0.5f, 0.5f}, {0, kBoardY}, {800, 800});
+  auto& clip = moving.AddComponent<ScrollView>();
+  clip.viewport = window.GetComponent<RectTransform>();
+  clip.vertical = false;
 
   manager.buttonRoot = &buttons;
   manager.ticketFixUi = &fix;
@@ -475,24 +481,24 @@ Interface BuildInterface(Engine& e) {
   FadesIn(complete);
   {
     Object& dim = Backdrop(e, &complete, Color{0.02f, 0.03f, 0.08f, 0.72f});  // 0
-    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, -20}, {880, 1180}).raycastTarget = false;
-    auto& title = Title(e, "Title", &complete, {0.5f, 0.5f}, {0, 430}, {800, 130}, "LEVEL CLEAR!", 100);  // 1
+    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, 30}, {880, 1160}).raycastTarget = false;
+    auto& title = Title(e, "Title", &complete, {0.5f, 0.5f}, {0, 420}, {800, 130}, "LEVEL CLEAR!", 100);  // 1
     title.color = kit::kGold;
-    kit::MakeButton(e, "NextButton", &complete, {0.5f, 0.5f}, {0, -240}, {600, 160}, "NEXT", "Icons/Next",
+    kit::MakeButton(e, "NextButton", &complete, {0.5f, 0.5f}, {0, -200}, {600, 160}, "NEXT", "Icons/Next",
                     Tone::Positive, [] { Game().GoNextLevel(); });                              // 2
     auto& won = Title(e, "DiaWon", &complete, {0.5f, 0.5f}, {50, 150}, {420, 150}, "20", 130);  // 3
     won.alignment = TextAnchor::MiddleLeft;
     won.color = kit::kGem;
     won.object().AddComponent<CountUp>();
-    kit::MakeButton(e, "RewardButton", &complete, {0.5f, 0.5f}, {0, -420}, {600, 140}, "PRIZE", "Icons/Gift",
+    kit::MakeButton(e, "RewardButton", &complete, {0.5f, 0.5f}, {0, -375}, {600, 140}, "PRIZE", "Icons/Gift",
                     Tone::Reward, [] {  // 4
                       if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("gamecomplete");
                     });
-    auto& level = Title(e, "Level", &complete, {0.5f, 0.5f}, {0, 540}, {600, 70}, "LEVEL 1", 52);  // 5
+    auto& level = Title(e, "Level", &complete, {0.5f, 0.5f}, {0, 528}, {600, 70}, "LEVEL 1", 52);  // 5
     level.color = kit::kSoftText;
     auto& collected = Label(e, "Collected", &complete, {0.5f, 0.5f}, {0, 30}, {780, 60}, "", 38);  // 6
     collected.color = kit::kSoftText;
-    auto& prize = Label(e, "PrizeLine", &complete, {0.5f, 0.5f}, {0, -530}, {780, 54},
+    auto& prize = Label(e, "PrizeLine", &complete, {0.5f, 0.5f}, {0, -485}, {780, 54},
                         "WATCH AN AD: DIA, A TICKET OR A BALL", 32);  // 7
     prize.color = kit::kSoftText;
     kit::Icon(e, "Gem", complete.GetChild(3), {0, 0.5f}, {-70, 0}, {110, 110}, kit::kIconGem);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "content/feel.h"
 #include "content/field.h"
 #include "content/looks.h"
 #include "engine/core/engine.h"
@@ -191,10 +192,39 @@ void BuildBall(Object& root, const BallLook& look, MeshCache& meshes) {
   Object& guide = root.engine().CreateObject("GuideLine", &root);
   guide.layer = root.layer;
   auto& line = guide.AddComponent<LineRenderer>();
-  line.width = 0.06f;
-  line.color = Color{1, 1, 1, 0.85f};
+  line.width = 0.09f;
+  line.color = GuideLook::ColourFor(0);
+  line.glow = 0.9f;
+  line.ribbon = true;
   line.SetPositionCount(0);
-  root.AddComponent<PlayerControl>().guideLine = &line;
+  auto& aim = root.AddComponent<PlayerControl>();
+  aim.guideLine = &line;
+  auto& guideLook = root.AddComponent<GuideLook>();
+  guideLook.line = &line;
+  guideLook.aim = &aim;
+  // The spark of the first strike: a quick burst of gold sparks.
+  Object& sparkObject = root.engine().CreateObject("Spark", &root);
+  sparkObject.layer = root.layer;
+  auto& spark = sparkObject.AddComponent<ParticleSystem>();
+  spark.burstCount = 40;
+  spark.lifetime = 0.45f;
+  spark.color = Color{1.0f, 0.88f, 0.45f, 1};
+  spark.startSpeed = 7;
+  spark.startSize = 0.26f;
+  spark.gravity = 6;
+  // And a white flash at the point, brief and wide.
+  Object& flashObject = root.engine().CreateObject("Flash", &root);
+  flashObject.layer = root.layer;
+  auto& flash = flashObject.AddComponent<ParticleSystem>();
+  flash.burstCount = 1;
+  flash.lifetime = 0.16f;
+  flash.color = Color{1, 1, 1, 0.9f};
+  flash.startSpeed = 0;
+  flash.startSize = 1.1f;
+  flash.gravity = 0;
+  auto& strike = root.AddComponent<StrikeSpark>();
+  strike.spark = &spark;
+  strike.flash = &flash;
 }
 
 // ---- Pickups ------------------------------------------------------------------------------------

@@ -19,7 +19,8 @@ const Color kAdInk{0.16f, 0.17f, 0.22f, 1};
 
 void TestAdBanner::Update() {
   ads::SimulatedAdSdk* sdk = Simulated(engine());
-  const bool up = sdk && sdk->bannerUp();
+  // A full-screen ad covers the banner too.
+  const bool up = sdk && sdk->bannerUp() && !sdk->FullScreenAdShowing();
   if (banner && banner->activeSelf() != up) banner->SetActive(up);
 }
 

@@ -11,6 +11,10 @@ class LineRenderer : public Component {
  public:
   float width = 0.05f;  // world units
   Color color{1, 1, 1, 1};
+  // How much of the colour blooms in the glow (0: none).
+  float glow = 0;
+  // Drawn as a ribbon with a bright core and soft edges instead of a flat band.
+  bool ribbon = false;
   // Points are in world space; when false they are in the object's local space.
   bool useWorldSpace = true;
 

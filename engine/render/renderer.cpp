@@ -508,26 +508,25 @@ void Renderer::DrawCamera(Engine&, Camera& camera, const FrameDrawables& d, bool
   glBindBuffer(GL_ARRAY_BUFFER, g.flatVbo);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (!d.lines.empty()) {
-    for (LineRenderer* l : d.lines) {
-      std::vector<Vec3> pts = l->WorldPositions();
-      float hw = l->width * 0.5f;
-      // Each point's side offset is perpendicular to the line and to the view, averaged at joints.
-      std::vector<Vec3> side(pts.size());
-      for (size_t i = 0; i < pts.size(); ++i) {
-        Vec3 dir = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
-        if (i > 0 && i + 1 < pts.size())
-          dir = Normalized(pts[i] - pts[i - 1]) + Normalized(pts[i + 1] - pts[i]);
-        Vec3 s = glm::cross(Normalized(dir), Normalized(camPos - pts[i]));
-        side[i] = Normalized(s) * hw;
-      }
-      for (size_t i = 0; i + 1 < pts.size(); ++i)
-        quad(pts[i] - side[i], pts[i + 1] - side[i + 1], pts[i + 1] + side[i + 1], pts[i] + side[i],
-             l->color);
-      ++stats_.lineDraws;
+  for (LineRenderer* l : d.lines) {
+    // One draw per line: each has its own glow and look (the game draws one or two).
+    verts.clear();
+    std::vector<Vec3> pts = l->WorldPositions();
+    float hw = l->width * 0.5f;
+    // Each point's side offset is perpendicular to the line and to the view, averaged at joints.
+    std::vector<Vec3> side(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+      Vec3 dir = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
+      if (i > 0 && i + 1 < pts.size())
+        dir = Normalized(pts[i] - pts[i - 1]) + Normalized(pts[i + 1] - pts[i]);
+      Vec3 s = glm::cross(Normalized(dir), Normalized(camPos - pts[i]));
+      side[i] = Normalized(s) * hw;
     }
-    glUniform1f(U(g.flat, "uGlow"), 0.0f);
-    glUniform1i(U(g.flat, "uRound"), 0);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      quad(pts[i] - side[i], pts[i + 1] - side[i + 1], pts[i + 1] + side[i + 1], pts[i] + side[i], l->color);
+    ++stats_.lineDraws;
+    glUniform1f(U(g.flat, "uGlow"), l->glow);
+    glUniform1i(U(g.flat, "uRound"), l->ribbon ? 2 : 0);
     glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(FlatVertex), verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
   }

@@ -113,13 +113,20 @@ layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 void main() {
   float a = vColor.a;
+  vec3 rgb = vColor.rgb;
   if (uRound == 1) {
     float d = length(vUv - 0.5) * 2.0;
     a *= 1.0 - smoothstep(0.6, 1.0, d);
     if (a <= 0.01) discard;
   }
-  oColor = vec4(vColor.rgb, a);
-  oGlow = vec4(vColor.rgb * uGlow, a);
+  if (uRound == 2) {
+    // A ribbon across v: soft edges and a near-white core, like a neon tube.
+    float across = abs(vUv.y * 2.0 - 1.0);
+    a *= 1.0 - smoothstep(0.55, 1.0, across);
+    rgb = mix(rgb, vec3(1.0), 0.55 * (1.0 - smoothstep(0.0, 0.35, across)));
+  }
+  oColor = vec4(rgb, a);
+  oGlow = vec4(rgb * uGlow, a);
 }
 )";
 

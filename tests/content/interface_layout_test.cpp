@@ -5,9 +5,7 @@
 
 #include <functional>
 
-#include "economy/admob.h"
-#include "economy/daily_bonus_manager.h"
-#include "economy/ticket_event_manager.h"
+#include "content/screen_tour.h"
 #include "engine/platform/ads.h"
 #include "engine/ui/layout_check.h"
 #include "engine/ui/ui.h"
@@ -59,108 +57,23 @@ class InterfaceLayout : public ::testing::TestWithParam<Phone> {
     for (const auto& p : problems) all += "  " + p.what + "\n";
     EXPECT_TRUE(problems.empty()) << GetParam().width << "x" << GetParam().height << ", " << state << ":\n"
                                   << all;
-    ++checked;
   }
 
   std::unique_ptr<ShellWorld> world;
-  int checked = 0;
 };
 
 TEST_P(InterfaceLayout, EveryScreenInEachOfItsStatesIsClearAndInsideTheSafeArea) {
-  UiManager& ui = world->ui();
-  GameManager& game = world->game();
-  Check("lobby");
-
-  ui.GameOpen();
-  Settle();
-  Check("game");
-
-  ui.GameComplete();
-  Settle(60);
-  Check("completion");
-
-  ui.GameOver();
-  Settle();
-  Check("game over");
-  ui.LobbyOpen();
-  Settle();
-
-  ui.BallShopOpen();
-  Settle();
-  Check("ball shop, common balls");
-  ui.UniqueBallShopOpen();
-  Settle();
-  Check("ball shop, unique balls");
-  ui.ShopClose();
-  ui.DominoShopOpen();
-  Settle();
-  Check("domino shop");
-  ui.ShopClose();
-  Settle();
-
-  ui.SettingsUiOpen();
-  Settle();
-  Check("settings");
-  ui.SettingsUiClose();
-  ui.ratePopUi->SetActive(true);
-  Settle();
-  Check("rate pop-up");
-  ui.RatePopLater();
-  Settle();
-
-  // The ticket event with three tickets held: before and after its covers slide in, and after
-  // the picks.
-  game.userTicket = GameManager::kFullTickets;
-  game.TicketEventOn();
-  world->Frame(2);
-  Check("ticket event, covers sliding in");
-  Settle(240);
-  Check("ticket event, board ready");
-  ASSERT_TRUE(game.ticketEvent);
-  auto* event = game.ticketEvent->GetComponent<TicketEventManager>();
-  for (int i = 0; i < 3; ++i) {
-    event->ClickTicket(i * 4);
-    Settle(90);
-  }
-  Check("ticket event, tickets picked");
-  game.ticketEvent->SetActive(false);
-  ui.LobbyOpen();
-  Settle();
-
-  // The daily bonus calendar, on the first day and after the claim (the pop-up).
-  ASSERT_TRUE(game.DailyBonusManager);
-  Object* bonus = &game.DailyBonusManager->object();
-  bonus->SetActive(true);
-  Settle();
-  Check("daily bonus calendar");
-  bonus->GetComponent<DailyBonusManager>()->Claim();
-  Settle();
-  Check("daily bonus pop-up");
-  bonus->GetComponent<DailyBonusManager>()->DailyBonusClose();
-  bonus->SetActive(false);
-  Settle();
-  if (ui.ratePopUi->activeSelf()) {
-    Check("rate pop-up after the daily bonus");
-    ui.RatePopLater();
-  }
-
-  // A rewarded ad: the cover, the test ad page while it plays, then the reward panel.
-  Admob* ads = Admob::Instance();
-  ASSERT_TRUE(ads);
-  ui.GameComplete();
-  Settle();
-  ads->CallVideoRewardAd("gamecomplete");
-  world->Frame(5);
-  Check("asking for a rewarded ad");
-  for (int i = 0; i < 600 && !ads::AdSdk::Of(*world->engine).FullScreenAdShowing(); ++i) world->Frame();
-  Settle();
-  Check("test ad page");
-  for (int i = 0; i < 600 && !ads->rewardedUi->activeSelf(); ++i) world->Frame();
-  std::string log;
-  for (const auto& l : world->engine->log().Lines()) log += l.text + "\n";
-  ASSERT_TRUE(ads->rewardedUi->activeSelf()) << log;
-  Settle();
-  Check("reward panel");
+  std::vector<std::string> stops;
+  std::string error;
+  const bool toured = content::TourScreens(
+      *world->engine, [&](int n) { world->Frame(n); },
+      [&](const std::string& name) {
+        stops.push_back(name);
+        Check(name);
+      },
+      &error);
+  EXPECT_TRUE(toured) << error;
+  EXPECT_EQ(stops.size(), 16u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, InterfaceLayout, ::testing::ValuesIn(kPhones),
