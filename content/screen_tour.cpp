@@ -59,6 +59,11 @@ bool TourScreens(Engine& engine, const std::function<void(int)>& frames,
   stop("rate");
   ui.RatePopLater();
   settle();
+  ui.QuitPopOpen();
+  settle();
+  stop("quit");
+  ui.QuitPopClose();
+  settle();
 
   // The ticket event with three tickets held.
   if (!game.ticketEvent) return fail("no ticket event");

@@ -1,9 +1,9 @@
 #pragma once
-// A tour of the game's screens, each in its states, the way a player reaches them: the lobby, the
-// game screen, completion, game over, both tabs of the ball shop, the domino shop, settings, the
-// rate pop-up, the ticket event (covers sliding in, the board, after the picks), the daily bonus
-// calendar and its pop-up, and a rewarded ad (the test ad page, the reward panel). The
-// layout test checks every stop; the screenshot tool saves a picture of each.
+// A tour of the game's screens, each in its states, the way a player reaches them: the lobby,
+// the game screen, completion, game over, both tabs of the ball shop, the domino shop, settings,
+// the rate pop-up, the quit question, the ticket event (covers sliding in, the board, after the
+// picks), the daily bonus calendar and its pop-up, and a rewarded ad (the test ad page, the reward
+// panel). The layout test checks every stop; the screenshot tool saves a picture of each.
 #include <functional>
 #include <string>
 

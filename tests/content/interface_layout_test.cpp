@@ -73,7 +73,7 @@ TEST_P(InterfaceLayout, EveryScreenInEachOfItsStatesIsClearAndInsideTheSafeArea)
       },
       &error);
   EXPECT_TRUE(toured) << error;
-  EXPECT_EQ(stops.size(), 16u);
+  EXPECT_EQ(stops.size(), 17u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, InterfaceLayout, ::testing::ValuesIn(kPhones),
