@@ -44,6 +44,12 @@ void StrikeSpark::OnCollisionEnter(const Collision& collision) {
       ps->transform().SetPosition(collision.contacts.front().point + Vec3(0, lift, 0));
     ps->Play();
   }
+  knockDue_ = true;
+}
+
+void StrikeSpark::Update() {
+  if (!knockDue_) return;
+  knockDue_ = false;
   SoundManager::PlayEffectIfSoundOn(knockEffect);
 }
 

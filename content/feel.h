@@ -36,9 +36,12 @@ class StrikeSpark : public Component {
   int knockEffect = 2;
   bool struck() const { return struck_; }
   void OnCollisionEnter(const Collision& collision) override;
+  // The knock follows the domino's own click, in the frame step after the contact.
+  void Update() override;
 
  private:
   bool struck_ = false;
+  bool knockDue_ = false;
 };
 
 }  // namespace cf::content
