@@ -25,6 +25,9 @@ bool HaveDisplay() {
 FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string dataDir)
     : engine_(engine), options_(options), dataDir_(std::move(dataDir)) {
   Screen::SetSize(options_.width, options_.height);
+  // The game is laid out for portrait screens: a landscape window (or a landscape monitor in full
+  // screen) shows it at 9:16 between black bands rather than stretching its layout across.
+  Screen::SetPortraitShape(9.0f / 16.0f);
   Screen::SetSafeArea(options_.safeArea);
   Log& log = engine_.log();
 
@@ -75,7 +78,7 @@ FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string data
   if (windowed_) engine_.AddModule<ControllerRumble>();
   if (window_) {
     renderer_ = &engine_.AddModule<Renderer>(window_.get());
-    Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    Screen::FitToDrawable(window_->drawableWidth(), window_->drawableHeight());
   }
 }
 
@@ -213,7 +216,7 @@ void FrameLoop::WaitInBackground() {
         Resume();
         return;
       case WindowChange::Resized:
-        Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+        Screen::FitToDrawable(window_->drawableWidth(), window_->drawableHeight());
         break;
       default:
         break;

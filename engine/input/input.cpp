@@ -163,13 +163,21 @@ void Input::StopTextInput() {
 }
 
 void Input::ReadEvents() {
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  // Window coordinates (origin top-left) to drawable pixels (origin bottom-left).
+  const float w = static_cast<float>(window_->drawableWidth()),
+              h = static_cast<float>(window_->drawableHeight());
+  // Window coordinates (origin top-left) to the game's screen pixels (origin bottom-left), which lie
+  // where Screen::placement() says in the drawable.
+  const Rect game = Screen::placement();
   auto toPixels = [&](float x, float y) {
     float sx = window_->windowWidth() > 0 ? w / window_->windowWidth() : 1;
     float sy = window_->windowHeight() > 0 ? h / window_->windowHeight() : 1;
-    return Vec2(x * sx, std::max(0.0f, h - 1 - y * sy));
+    return Vec2(x * sx - game.x, std::max(0.0f, h - 1 - y * sy) - game.y);
   };
+  auto fingerToPixels = [&](float fx, float fy) {
+    return Vec2(fx * w - game.x, std::max(0.0f, h - 1 - fy * h) - game.y);
+  };
+  // A press in the bands beside the game's screen is no press on it.
+  auto onGame = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < game.width && p.y < game.height; };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -182,7 +190,7 @@ void Input::ReadEvents() {
       case SDL_APP_DIDENTERFOREGROUND:
         switch (Classify(e)) {
           case WindowChange::Resized:
-            Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+            Screen::FitToDrawable(window_->drawableWidth(), window_->drawableHeight());
             resized_ = true;
             break;
           case WindowChange::ToBackground:
@@ -204,7 +212,9 @@ void Input::ReadEvents() {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID || primaryFinger_ >= 0) break;
         bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
-        devicePosition_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        const Vec2 at = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (pressed && !onGame(at)) break;
+        devicePosition_ = at;
         if (e.button.button == SDL_BUTTON_LEFT) {
           if (pressed) deviceDownSeen_ = true;
           deviceHeld_ = pressed;
@@ -218,8 +228,9 @@ void Input::ReadEvents() {
         break;
       case SDL_FINGERDOWN:
         if (primaryFinger_ < 0) {
+          if (!onGame(fingerToPixels(e.tfinger.x, e.tfinger.y))) break;
           primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-          devicePosition_ = Vec2(e.tfinger.x * w, std::max(0.0f, h - 1 - e.tfinger.y * h));
+          devicePosition_ = fingerToPixels(e.tfinger.x, e.tfinger.y);
           deviceHeld_ = true;
           deviceDownSeen_ = true;
           touchCount_ = 1;
@@ -229,11 +240,11 @@ void Input::ReadEvents() {
         break;
       case SDL_FINGERMOTION:
         if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-          devicePosition_ = Vec2(e.tfinger.x * w, std::max(0.0f, h - 1 - e.tfinger.y * h));
+          devicePosition_ = fingerToPixels(e.tfinger.x, e.tfinger.y);
         break;
       case SDL_FINGERUP:
         if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
-          devicePosition_ = Vec2(e.tfinger.x * w, std::max(0.0f, h - 1 - e.tfinger.y * h));
+          devicePosition_ = fingerToPixels(e.tfinger.x, e.tfinger.y);
           deviceHeld_ = false;
           primaryFinger_ = -1;
           touchCount_ = 0;

@@ -290,7 +290,7 @@ void Renderer::RenderFrame(Engine& engine) {
     if (!Setup(g, engine.log())) return;
     g.ready = true;
   }
-  if (window_) Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+  if (window_) Screen::FitToDrawable(window_->drawableWidth(), window_->drawableHeight());
   const int w = frameWidth(), h = frameHeight();
   EnsureTargets(g, w, h, antialiasing > 0 ? antialiasing : g.software ? 1 : 4);
   g.Collect();
@@ -766,8 +766,14 @@ void Renderer::Present() {
   GpuState& g = *gpu_;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g.final.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  int dw = window_->drawableWidth(), dh = window_->drawableHeight();
-  glBlitFramebuffer(0, 0, g.final.width, g.final.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // The game's screen where it lies in the window; black beside it when it keeps a portrait shape.
+  const Rect to = Screen::placement();
+  if (to.x > 0 || to.width < window_->drawableWidth()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBlitFramebuffer(0, 0, g.final.width, g.final.height, int(to.x), int(to.y), int(to.xMax()), int(to.yMax()),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   window_->Present();
 }

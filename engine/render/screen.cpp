@@ -1,5 +1,7 @@
 #include "engine/render/screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -10,6 +12,8 @@ namespace cf {
 namespace {
 int gWidth = 540;
 int gHeight = 960;
+Rect gPlacement{0, 0, 540, 960};
+float gPortraitShape = 0;
 std::optional<Rect> gSafeArea;
 }  // namespace
 
@@ -23,6 +27,24 @@ int Screen::height() {
 void Screen::SetSize(int width, int height) {
   gWidth = width > 0 ? width : 1;
   gHeight = height > 0 ? height : 1;
+  gPlacement = Rect{0, 0, static_cast<float>(gWidth), static_cast<float>(gHeight)};
+}
+
+void Screen::SetPortraitShape(float widthOverHeight) {
+  gPortraitShape = widthOverHeight > 0 ? widthOverHeight : 0;
+}
+
+void Screen::FitToDrawable(int width, int height) {
+  SetSize(width, height);
+  if (gPortraitShape <= 0 || width <= height) return;
+  const int band = std::max(1, static_cast<int>(std::lround(height * gPortraitShape)));
+  gWidth = band;
+  gPlacement =
+      Rect{static_cast<float>((width - band) / 2), 0, static_cast<float>(band), static_cast<float>(gHeight)};
+}
+
+Rect Screen::placement() {
+  return gPlacement;
 }
 
 Rect Screen::safeArea() {

@@ -24,7 +24,17 @@ class Screen {
   // 540 x 960 until a window or a test says otherwise.
   static int width();
   static int height();
+  // The game's screen is the whole window's drawable (no bands).
   static void SetSize(int width, int height);
+
+  // A game laid out for portrait screens can keep its shape in a landscape window (a desktop's, or
+  // full screen on a landscape monitor): the game's screen is then the centred band of that shape,
+  // the window's full height, with black bands beside it. 0 (the default) keeps the whole window.
+  static void SetPortraitShape(float widthOverHeight);
+  // Sizes the game's screen for a window's drawable of width x height pixels.
+  static void FitToDrawable(int width, int height);
+  // Where the game's screen lies in the window's drawable, in pixels from its bottom left.
+  static Rect placement();
 
   // The whole screen unless an override is set (--safe-area x,y,w,h simulates a notch).
   static Rect safeArea();

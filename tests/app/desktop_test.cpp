@@ -104,11 +104,17 @@ class DesktopGame : public ::testing::Test {
     e.window.event = event;
     Push(e);
   }
-  // Steps until the screen has the size, or a second has passed.
+  // Steps until the window's drawable has the size and the game's screen has followed it (the
+  // window's resize event was read), or a second has passed.
   void WaitForSize(int width, int height) {
-    for (int i = 0; i < 60 && (Screen::width() != width || Screen::height() != height); ++i) Steps(1);
-    ASSERT_EQ(Screen::width(), width);
-    ASSERT_EQ(Screen::height(), height);
+    Window& w = *loop->window();
+    auto followed = [&] {
+      return w.drawableWidth() == width && w.drawableHeight() == height && Screen::height() == height &&
+             Screen::placement().xMax() + Screen::placement().x == width;
+    };
+    for (int i = 0; i < 60 && !followed(); ++i) Steps(1);
+    ASSERT_TRUE(followed()) << w.drawableWidth() << "x" << w.drawableHeight() << ", the game's screen "
+                            << Screen::width() << "x" << Screen::height();
     Steps(1);
   }
 
@@ -261,12 +267,16 @@ TEST_F(DesktopGame, MMutesMusicAndSoundAndTheSaveKeepsIt) {
   EXPECT_FALSE(SavedRecord()->music || SavedRecord()->sound);
 }
 
-// The top bar of the overlay in screen pixels lies inside the window, just under its top edge.
-void ExpectTopBarInside(UiManager& ui) {
+// The top bar of the overlay lies inside the window, just under its top edge (the game's screen
+// lies at Screen::placement() in the window).
+void ExpectTopBarInside(UiManager& ui, const Window& window) {
   auto* bar = ui.publicUi->GetChild(0)->GetComponent<RectTransform>();
   ASSERT_TRUE(bar);
-  const Rect r = bar->ScreenRect();
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const Rect game = Screen::placement();
+  Rect r = bar->ScreenRect();
+  r.x += game.x;
+  r.y += game.y;
+  const float w = static_cast<float>(window.drawableWidth()), h = static_cast<float>(window.drawableHeight());
   EXPECT_GE(r.x, -1.0f);
   EXPECT_LE(r.xMax(), w + 1);
   EXPECT_GE(r.y, 0.0f);
@@ -279,21 +289,28 @@ Rect Viewport() {
 }
 
 TEST_F(DesktopGame, TheScreensAndTheViewportAreFittedAgainAfterAResize) {
-  ExpectTopBarInside(ui());
+  ExpectTopBarInside(ui(), *loop->window());
   const Rect barAtStart = ui().publicUi->GetChild(0)->GetComponent<RectTransform>()->ScreenRect();
   const Vec3 aimFrom = game().cameraPos;
   struct Size {
     int width, height;
-  } sizes[] = {{800, 700}, {540, 1200}, {540, 960}};
+    Rect game;  // where the game's screen lies in the window
+  } sizes[] = {
+      {800, 700, {203, 0, 394, 700}},  // landscape: the game at 9:16 between bands
+      {540, 1200, {0, 0, 540, 1200}},  // portrait: all of it, the camera's picture letterboxed
+      {540, 960, {0, 0, 540, 960}},
+  };
   for (Size size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     SDL_SetWindowSize(loop->window()->sdl(), size.width, size.height);
     WaitForSize(size.width, size.height);
-    ExpectTopBarInside(ui());
-    // The camera keeps the standard shape on portrait screens (a landscape one is left as it was).
-    if (auto fitted = FittedViewport(1920.0f / 1080.0f, false, size.width, size.height)) {
-      EXPECT_EQ(Viewport(), *fitted);
-    }
+    EXPECT_EQ(Screen::placement(), size.game);
+    EXPECT_EQ(Screen::width(), int(size.game.width));
+    ExpectTopBarInside(ui(), *loop->window());
+    // The camera keeps the standard shape.
+    auto fitted = FittedViewport(1920.0f / 1080.0f, false, Screen::width(), Screen::height());
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(Viewport(), *fitted);
     // Aiming measures from the ball's point on the screen as it is now.
     EXPECT_EQ(game().cameraPos, Camera::main()->WorldToScreenPoint(game().PlayerStartPosition()));
   }
@@ -302,16 +319,46 @@ TEST_F(DesktopGame, TheScreensAndTheViewportAreFittedAgainAfterAResize) {
   EXPECT_EQ(Viewport(), (Rect{0, 0, 1, 1}));
 }
 
+void PushMouse(Window& window, Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = SDL_GetWindowID(window.sdl());
+  e.button.x = x;
+  e.button.y = y;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(DesktopGame, InALandscapeWindowTheBandsBesideTheGameTakeNoPress) {
+  SDL_SetWindowSize(loop->window()->sdl(), 800, 700);
+  WaitForSize(800, 700);
+  Input& input = *Input::Of(*engine);
+  // A press in the left band is none; one in the game's screen lands on its pixels.
+  PushMouse(*loop->window(), SDL_MOUSEBUTTONDOWN, 100, 350);
+  Steps(1);
+  EXPECT_FALSE(input.button(0));
+  PushMouse(*loop->window(), SDL_MOUSEBUTTONUP, 100, 350);
+  Steps(2);
+  PushMouse(*loop->window(), SDL_MOUSEBUTTONDOWN, 400, 350);
+  Steps(1);
+  EXPECT_TRUE(input.button(0));
+  EXPECT_EQ(input.position(), Vec3(400 - 203, 700 - 1 - 350, 0));
+  PushMouse(*loop->window(), SDL_MOUSEBUTTONUP, 400, 350);
+  Steps(1);
+}
+
 TEST_F(DesktopGame, F11SwitchesToFullScreenAndBackAndF12KeepsTheFrame) {
   Press(SDLK_F11);
-  for (int i = 0; i < 60 && Screen::width() == 540; ++i) Steps(1);
   EXPECT_TRUE(loop->window()->fullscreen());
-  EXPECT_NE(Screen::width(), 540);
-  ExpectTopBarInside(ui());
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  WaitForSize(desktop.w, desktop.h);
+  ExpectTopBarInside(ui(), *loop->window());
   Press(SDLK_F11);
   WaitForSize(540, 960);
   EXPECT_FALSE(loop->window()->fullscreen());
-  ExpectTopBarInside(ui());
+  ExpectTopBarInside(ui(), *loop->window());
   Press(SDLK_F12);
   std::vector<std::filesystem::path> shots;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path / "Screenshots"))

@@ -69,5 +69,29 @@ TEST(WindowOptions, TheWindowFitsTheDisplayInItsShape) {
   }
 }
 
+// A portrait game in a landscape window keeps its shape: the centred 9:16 band, full height.
+TEST(WindowOptions, ALandscapeWindowShowsThePortraitGameBetweenBands) {
+  struct Case {
+    float shape;
+    int width, height;
+    Rect game;
+  } cases[] = {
+      {9.0f / 16, 800, 700, {203, 0, 394, 700}},
+      {9.0f / 16, 1920, 1080, {656, 0, 608, 1080}},  // full screen on a 1080p monitor
+      {9.0f / 16, 540, 960, {0, 0, 540, 960}},       // portrait: the whole window
+      {9.0f / 16, 1024, 1024, {0, 0, 1024, 1024}},   // square: the whole window
+      {0, 800, 700, {0, 0, 800, 700}},               // no shape kept
+  };
+  for (const Case& c : cases) {
+    Screen::SetPortraitShape(c.shape);
+    Screen::FitToDrawable(c.width, c.height);
+    EXPECT_EQ(Screen::placement(), c.game) << c.width << "x" << c.height;
+    EXPECT_EQ(Screen::width(), int(c.game.width));
+    EXPECT_EQ(Screen::height(), c.height);
+  }
+  Screen::SetPortraitShape(0);
+  Screen::SetSize(540, 960);
+}
+
 }  // namespace
 }  // namespace cf
