@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     if (!o.level) o.level = 1;
     if (!o.shot) o.shot = cf::Shot{cf::Vec2(0, -150)};
   }
+  // A data folder removed at the end of the run need not reach the disk on the way.
+  if (!scratchData.empty()) cf::SetDurableWrites(false);
   if (o.level) cf::GameManager::startLevel = *o.level;
   if (o.playthrough) cf::GameManager::startLevel = o.playthrough->first;
   // The private data folder the saves live in, and the build settings (cipher key strings, ad

@@ -1,9 +1,12 @@
 #include "engine/platform/files.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -72,7 +75,10 @@ int WriteAll(int fd, std::string_view content) {
   return 0;
 }
 
+std::atomic<bool> gDurableWrites{true};
+
 int SyncFd(int fd) {
+  if (!gDurableWrites.load(std::memory_order_relaxed)) return 0;
   while (::fsync(fd) != 0) {
     if (errno != EINTR) return errno;
   }
@@ -82,11 +88,20 @@ int SyncFd(int fd) {
 // After a rename the folder's entry is synced too. Some file systems cannot sync a folder; the
 // rename is then as durable as that file system makes it, which is not a failure of the save.
 void SyncFolder(const fs::path& folder) {
+  if (!gDurableWrites.load(std::memory_order_relaxed)) return;
   Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) SyncFd(dir.get());
 }
 
 }  // namespace
+
+void SetDurableWrites(bool on) {
+  gDurableWrites.store(on, std::memory_order_relaxed);
+}
+
+bool DurableWrites() {
+  return gDurableWrites.load(std::memory_order_relaxed);
+}
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));

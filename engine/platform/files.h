@@ -31,6 +31,12 @@ struct FileResult {
   static FileResult Fail(std::string why) { return {false, std::move(why)}; }
 };
 
+// Whether writes are on the disk when they return (the file and its folder synced). On for every
+// real data folder; a run whose data folder is thrown away at its end (the demo, a level file tried
+// out) turns it off, as syncing files about to be deleted only costs time.
+void SetDurableWrites(bool on);
+bool DurableWrites();
+
 // The whole content of a file; nothing (and the reason in *error) when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error = nullptr);
 
