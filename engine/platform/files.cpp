@@ -1,7 +1,5 @@
 #include "engine/platform/files.h"
 
-#include <atomic>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
