@@ -18,6 +18,7 @@
 #include "game/ball_list.h"
 #include "game/game_manager.h"
 #include "game/loading_scene_manager.h"
+#include "game/project_names.h"
 #include "game/resolution_controller.h"
 #include "playfield/fence.h"
 #include "playfield/fence_light.h"
@@ -117,6 +118,7 @@ void WireDailyBonus(DailyBonusManager& bonus) {
 }  // namespace
 
 void RegisterContent(Engine& engine) {
+  DefineGameLayers(engine.layers());
   RegisterTemplates(engine);
   engine.RegisterScene(kLoadingScene, BuildLoadingScene);
   engine.RegisterScene(kGameScene, BuildGameScene);

@@ -38,6 +38,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/game_manager.h"
+#include "game/project_names.h"
 #include "shell/ui_manager.h"
 
 namespace cf::content {

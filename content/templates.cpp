@@ -14,6 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/project_names.h"
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
 #include "playfield/particle_control.h"
@@ -166,7 +167,7 @@ void BuildObstacle(Object& root, const ObstacleKind& kind, MeshCache& meshes) {
 
 void BuildBall(Object& root, const BallLook& look, MeshCache& meshes) {
   root.tag = tags::kPlayer;
-  root.layer = Layers::kBallLayer;
+  root.layer = layers::kBall;
   auto& body = root.AddComponent<Rigidbody>();
   body.mass = kBallMass;
   body.drag = kBallDrag;

@@ -13,6 +13,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "game/ball_list.h"
+#include "game/project_names.h"
 #include "game/save_calls.h"
 #include "game/trace.h"
 #include "shell/sound_manager.h"

@@ -4,6 +4,7 @@
 #include "engine/platform/files.h"
 #include "game/game_manager.h"
 #include "game/json_helper.h"
+#include "game/project_names.h"
 #include "playfield/basic_obstacle_control.h"
 #include "playfield/domino_control.h"
 

@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
+#include "game/project_names.h"
 #include "game/trace.h"
 #include "playfield/feedback.h"
 #include "shell/vibration.h"

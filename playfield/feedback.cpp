@@ -6,6 +6,7 @@
 #include "engine/physics/collision.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
+#include "game/project_names.h"
 #include "shell/sound_manager.h"
 #include "shell/vibration.h"
 
@@ -27,7 +28,7 @@ void HitFeedback() {
 }
 
 bool StruckByBallLayer(const Collision& collision) {
-  return collision.gameObject && collision.gameObject->layer == Layers::kBallLayer &&
+  return collision.gameObject && collision.gameObject->layer == layers::kBall &&
          GameManager::Instance().obstacleEffect;
 }
 

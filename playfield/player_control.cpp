@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "game/project_names.h"
 #include "game/trace.h"
 #include "shell/ui_manager.h"
 

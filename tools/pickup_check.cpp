@@ -10,6 +10,7 @@
 #include "content/field.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "game/project_names.h"
 #include "tools/place_text.h"
 
 namespace cf {

@@ -12,6 +12,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/shipped_files.h"
 #include "game/game_manager.h"
+#include "game/project_names.h"
 #include "game/trace.h"
 #include "playfield/shot_replay.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "game/project_names.h"
 #include "tools/place_text.h"
 
 namespace cf {

@@ -13,6 +13,9 @@
 
 namespace {
 
+// A layer of its own for the ball, as a game gives it one.
+constexpr int kBallLayer = 11;
+
 constexpr int kDominos = 100;
 constexpr int kSteps = 1500;  // thirty seconds: the whole chain falls
 constexpr float kStep = 0.02f;
@@ -39,7 +42,7 @@ struct EngineScene {
       last = &d;
     }
     cf::Object& ball = engine->CreateObject("Ball");
-    ball.layer = cf::Layers::kBallLayer;
+    ball.layer = kBallLayer;
     ball.transform().SetPosition(cf::Vec3(-1.0f, 0.8f, 0));
     ball.AddComponent<cf::SphereCollider>().radius = 0.2f;
     ball.AddComponent<cf::Rigidbody>().SetVelocity(cf::Vec3(3, 0, 0));

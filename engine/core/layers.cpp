@@ -9,13 +9,6 @@ Layers::Layers() {
   Define(2, "Ignore Raycast");
   Define(4, "Water");
   Define(5, "UI");
-  Define(8, "Domino");
-  Define(9, "Fence");
-  Define(10, "Obstacle");
-  Define(kBallLayer, "Ball");
-  Define(12, "Floor");
-  Define(13, "Slope");
-  Define(14, "GameOver");
 }
 
 void Layers::Define(int layer, const std::string& name) {

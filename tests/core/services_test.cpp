@@ -84,12 +84,15 @@ TEST(Clock, StampIsTwelveHourAndDatesParse) {
   EXPECT_EQ((DateTime{2028, 3, 1}).DayNumber() - (DateTime{2028, 2, 28}).DayNumber(), 2);
 }
 
-TEST(Layers, NamedTableWithBallOnEleven) {
+TEST(Layers, TheEnginesOwnLayersThenTheNamesAGameDefines) {
   Layers layers;
-  EXPECT_EQ(layers.NameToLayer("Ball"), 11);
-  EXPECT_EQ(layers.NameToLayer("Domino"), 8);
+  EXPECT_EQ(layers.NameToLayer("Default"), 0);
+  EXPECT_EQ(layers.NameToLayer("UI"), 5);
   EXPECT_EQ(layers.NameToLayer("Nope"), -1);
-  EXPECT_EQ(layers.LayerToName(14), "GameOver");
+  EXPECT_EQ(layers.LayerToName(11), "");
+  layers.Define(11, "Ball");
+  EXPECT_EQ(layers.NameToLayer("Ball"), 11);
+  EXPECT_EQ(layers.Mask({"Ball", "UI", "Nope"}), (1u << 11) | (1u << 5));
 }
 
 }  // namespace

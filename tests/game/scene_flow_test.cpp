@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/loading_scene_manager.h"
+#include "game/project_names.h"
 #include "game/resolution_controller.h"
 #include "tests/game/game_world.h"
 
@@ -48,7 +49,7 @@ TEST(GameScenes, TheGameSceneHasItsFieldAndLayers) {
   EXPECT_EQ(e.layers().LayerToName(e.Find("GameOverZone")->layer), "GameOver");
   for (const char* name : {"Domino", "Fence", "Obstacle", "Floor", "Slope", "GameOver"})
     EXPECT_GE(e.layers().NameToLayer(name), 0) << name;
-  EXPECT_EQ(Layers::kBallLayer, 11);
+  EXPECT_EQ(layers::kBall, 11);
 }
 
 TEST(GameViewport, FitKeepsNineBySixteenWithBands) {

@@ -13,6 +13,9 @@
 namespace cf {
 namespace {
 
+// A layer of its own for the ball, as a game gives it one.
+constexpr int kBallLayer = 11;
+
 constexpr float kStep = 0.02f;
 
 // Writes down every contact and trigger entry its object receives.
@@ -34,7 +37,13 @@ class Recorder : public Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() : engine(std::make_unique<Engine>()) { world = &engine->AddModule<PhysicsWorld>(); }
+  PhysicsTest() : engine(std::make_unique<Engine>()) {
+    world = &engine->AddModule<PhysicsWorld>();
+    // Names for the layers these tests put their bodies on, as a game names its own.
+    int layer = 8;
+    for (const char* name : {"Domino", "Fence", "Obstacle", "Ball", "Floor"})
+      engine->layers().Define(layer++, name);
+  }
 
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(kStep);
@@ -50,8 +59,8 @@ class PhysicsTest : public ::testing::Test {
 
   Object& Ball(Vec3 at, float radius = 0.5f, bool gravity = true) {
     Object& o = engine->CreateObject("Ball");
-    o.layer = Layers::kBallLayer;
-    o.tag = tags::kPlayer;
+    o.layer = kBallLayer;
+    o.tag = "Player";
     o.transform().SetPosition(at);
     o.AddComponent<SphereCollider>().radius = radius;
     o.AddComponent<Rigidbody>().useGravity = gravity;
@@ -88,8 +97,8 @@ TEST_F(PhysicsTest, SphereDroppedOnFloorRestsAndReportsOneContact) {
   EXPECT_EQ(ballLog.hits[0].rigidbody, nullptr);
   EXPECT_EQ(floorLog.hits[0].gameObject, &ball);
   EXPECT_EQ(floorLog.hits[0].rigidbody, rb);
-  EXPECT_EQ(floorLog.hits[0].gameObject->tag, tags::kPlayer);
-  EXPECT_EQ(floorLog.hits[0].gameObject->layer, Layers::kBallLayer);
+  EXPECT_EQ(floorLog.hits[0].gameObject->tag, "Player");
+  EXPECT_EQ(floorLog.hits[0].gameObject->layer, kBallLayer);
   // At impact the ball was falling: the floor sees it coming down at it.
   EXPECT_LT(floorLog.hits[0].relativeVelocity.y, -3.0f);
 }
@@ -435,7 +444,7 @@ Chain BuildChain(Engine& engine, int count) {
   for (int i = 0; i < count; ++i) {
     Object& d = engine.CreateObject("Domino");
     d.layer = 8;
-    d.tag = tags::kDomino;
+    d.tag = "Domino";
     d.transform().SetPosition(Vec3(i * 0.5f, 0.5f, 0));
     d.AddComponent<BoxCollider>().size = Vec3(0.1f, 1, 0.5f);
     auto& rb = d.AddComponent<Rigidbody>();
@@ -443,7 +452,7 @@ Chain BuildChain(Engine& engine, int count) {
     chain.dominos.push_back(&d);
   }
   Object& ball = engine.CreateObject("Ball");
-  ball.layer = Layers::kBallLayer;
+  ball.layer = kBallLayer;
   ball.transform().SetPosition(Vec3(-1.0f, 0.8f, 0));
   ball.AddComponent<SphereCollider>().radius = 0.2f;
   auto& rb = ball.AddComponent<Rigidbody>();
@@ -595,7 +604,7 @@ TEST_F(PhysicsTest, BodiesTurnAboutTheCentreOfTheirColliders) {
 
 TEST_F(PhysicsTest, LayerTableStopsCollisions) {
   Floor();
-  engine->layers().SetCollides(Layers::kBallLayer, 12, false);
+  engine->layers().SetCollides(kBallLayer, 12, false);
   Object& ball = Ball(Vec3(0, 2, 0));
   auto& log = ball.AddComponent<Recorder>();
   Object& other = Box("Domino", Vec3(5, 2, 0), Vec3(1), true, 8);
@@ -644,7 +653,7 @@ TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateObjects) {
 
 TEST_F(PhysicsTest, TriggerReportsOneEntryPerPassAndNoneWhileDisabled) {
   Object& pickup = engine->CreateObject("Dia");
-  pickup.tag = tags::kDia;
+  pickup.tag = "Dia";
   pickup.transform().SetPosition(Vec3(0, 5, 0));
   auto& zone = pickup.AddComponent<BoxCollider>();
   zone.isTrigger = true;
