@@ -85,7 +85,7 @@ void Playthrough::Finish(Engine&, const std::string& outcome) {
 }
 
 bool Playthrough::FieldWaiting(GameManager& game) const {
-  UiManager* ui = game.uiManager.Get();
+  GameScreens* ui = game.uiManager.Get();
   Object* ball = game.tempBall.Get();
   const PlayerControl* control = ball ? ball->GetComponent<PlayerControl>() : nullptr;
   return ui && Shown(ui->lobbyUi.Get()) && !Shown(ui->gameOverUi.Get()) && !Shown(ui->gameCompleteUi.Get()) &&
@@ -101,7 +101,7 @@ bool Playthrough::ClearTheWay(Engine& engine, GameManager& game) {
     Tap(engine, Child(admob->rewardedUi.Get(), 4));
     return true;
   }
-  UiManager* ui = game.uiManager.Get();
+  GameScreens* ui = game.uiManager.Get();
   if (game.DailyBonusManager && game.DailyBonusManager->object().activeSelf()) {
     Object& bonus = game.DailyBonusManager->object();
     if (Shown(Child(&bonus, 1))) {
@@ -162,7 +162,7 @@ void Playthrough::LateFrame(Engine& engine) {
   if (!input->script().finished()) return;
   if (ClearTheWay(engine, *game)) return;
 
-  UiManager& ui = *game->uiManager;
+  GameScreens& ui = *game->uiManager;
   const bool newBuild = builds->count > buildsAtStep_;
   auto result = [&](const char* outcome) {
     char text[160];

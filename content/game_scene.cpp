@@ -25,6 +25,7 @@
 #include "shell/mobile_noti_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
+#include "shell/vibration.h"
 
 namespace cf::content {
 
@@ -283,6 +284,49 @@ void BuildGameScene(Engine& e) {
   sound.SetEditorFields(clips);
   sound.musicEnable = true;
   sound.soundEnable = true;
+
+  // What the game controller and the level flow make the parts above them do, and the parts of the
+  // save record those parts keep.
+  GameLinks& links = game.links;
+  links.playEffect = [](int effect) { SoundManager::PlayEffectIfSoundOn(effect); };
+  links.showScreenAd = [](int type) {
+    if (Admob* admob = Admob::Instance()) admob->StartCoroutine(admob->ShowScreenAd(type));
+  };
+  Ref<DailyBonusManager> calendar = game.DailyBonusManager;
+  links.openDailyBonus = [calendar] {
+    if (calendar) calendar->object().SetActive(true);
+  };
+  Ref<ShopManager> grids(&shop);
+  links.rebuildShop = [grids] {
+    if (grids) grids->ItemSetting();
+  };
+  Ref<FenceLight> light(&fenceLight);
+  links.fenceLightOff = [light] {
+    if (light) light->LightOff();
+  };
+  links.fenceLightOn = [light] {
+    if (light) light->SetColor();
+  };
+  links.savedParts.push_back({[](SaveData& d) {
+                                if (Admob* admob = Admob::Instance()) d.rewardCounter = admob->rewardCount;
+                              },
+                              [](const SaveData& d) {
+                                if (Admob* admob = Admob::Instance()) admob->rewardCount = d.rewardCounter;
+                              }});
+  links.savedParts.push_back({[](SaveData& d) {
+                                if (const SoundManager* s = SoundManager::Instance.Get()) {
+                                  d.music = s->musicEnable;
+                                  d.sound = s->soundEnable;
+                                }
+                                d.haptic = Vibration::vibrateEnable;
+                              },
+                              [](const SaveData& d) {
+                                if (SoundManager* s = SoundManager::Instance.Get()) {
+                                  s->soundEnable = d.sound;
+                                  s->musicEnable = d.music;
+                                }
+                                Vibration::vibrateEnable = d.haptic;
+                              }});
 
   // The daily reminder: scheduled anew each time the scene starts.
   Object& notificationObject = e.CreateObject("MobileNotiManager");

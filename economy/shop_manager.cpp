@@ -181,6 +181,15 @@ void ShopManager::DominoPurchaseConfirmation() {
   MarkOwned(dominoMakeItem, game.dominoPurchaseItem, dominoItemImage);
 }
 
+void ShopManager::ClearPickedFrames() {
+  // A unique ball counts from commonBallCount.
+  if (tempballindex > GameManager::commonBallCount - 1)
+    SetFrame(uniqueBallMakeItem, tempballindex - GameManager::commonBallCount, false);
+  else
+    SetFrame(ballMakeItem, tempballindex, false);
+  SetFrame(dominoMakeItem, tempdominoindex, false);
+}
+
 void ShopManager::PriceCheck(const Ref<Object>& buyObject, int price, int point, int type) {
   Button* button = BuyButtonOf(buyObject);
   if (!button) return;

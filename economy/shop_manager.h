@@ -15,12 +15,13 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
+#include "shell/shop_screens.h"
 
 namespace cf {
 
 class Texture;
 
-class ShopManager : public Component {
+class ShopManager : public ShopScreens {
  public:
   // Pictures are sprite names.
   std::string diaIcon;
@@ -50,9 +51,10 @@ class ShopManager : public Component {
 
   void ItemSetting();
   void BuyButton(int point, int type);
-  void BallPurchaseConfirmation();
-  void UniqueBallPurchaseConfirmation();
-  void DominoPurchaseConfirmation();
+  void BallPurchaseConfirmation() override;
+  void UniqueBallPurchaseConfirmation() override;
+  void DominoPurchaseConfirmation() override;
+  void ClearPickedFrames() override;
 
  private:
   void PurchaseItem(int point, int type);

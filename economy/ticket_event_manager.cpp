@@ -253,7 +253,7 @@ void TicketEventManager::CloseTicketEvent(bool rewardAd) {
 
 void TicketEventManager::GoToCompletion() {
   GameManager& g = GameManager::Instance();
-  if (UiManager* ui = g.uiManager.Get()) {
+  if (GameScreens* ui = g.uiManager.Get()) {
     Show(ui->publicUi.Get(), false);
     Show(ui->gameUi.Get(), false);
   }
@@ -270,7 +270,7 @@ void TicketEventManager::AdRepeatMissed() {
 void TicketEventManager::CompleteCall() {
   GameManager& g = GameManager::Instance();
   g.ticketEventCount += 1;
-  UiManager* ui = g.uiManager.Get();
+  GameScreens* ui = g.uiManager.Get();
   if (g.ticketEventCount <= kRatePromptBoards && ballPrizeClaim && ui && !ui->rateOff && !g.todayRatePop) {
     Show(ui->ratePopUi.Get(), true);
     g.todayRatePop = true;

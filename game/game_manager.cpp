@@ -4,8 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "economy/daily_bonus_manager.h"
-#include "economy/shop_manager.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
@@ -13,12 +11,10 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "game/ball_list.h"
+#include "game/game_screens.h"
 #include "game/project_names.h"
 #include "game/save_calls.h"
 #include "game/trace.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
-#include "shell/vibration.h"
 
 namespace cf {
 
@@ -87,19 +83,12 @@ void GameManager::Start() {
   if (startLevel > 0) saveLevel = startLevel;
 
   if (!uiManager)
-    if (Object* ui = e.FindWithTag(tags::kUi)) uiManager = ui->GetComponent<UiManager>();
+    if (Object* ui = e.FindWithTag(tags::kUi)) uiManager = ui->GetComponent<GameScreens>();
 
   DailyBonusAtStart();
   ShowHeldTickets();
 
-  // The toggles show the settings without running their handlers (which would save and play sounds).
-  Object* settings = uiManager ? uiManager->settingsUi.Get() : nullptr;
-  SoundManager* sound = SoundManager::Instance.Get();
-  if (auto* t = ComponentOf<Toggle>(Child(settings, 2)); t && sound)
-    t->SetIsOnWithoutNotify(sound->musicEnable);
-  if (auto* t = ComponentOf<Toggle>(Child(settings, 3)); t && sound)
-    t->SetIsOnWithoutNotify(sound->soundEnable);
-  if (auto* t = ComponentOf<Toggle>(Child(settings, 4))) t->SetIsOnWithoutNotify(Vibration::vibrateEnable);
+  if (uiManager) uiManager->ShowSettings();
 
   playerPos = Vec3(0, 0.9f, -7.8f);
   playerRot = IdentityRotation();
@@ -112,13 +101,13 @@ void GameManager::Start() {
   PlayerSetting();
   Load(levelString + std::to_string(saveLevel));
 
-  if (ShopManager) ShopManager->ItemSetting();
+  if (links.rebuildShop) links.rebuildShop();
   todayRatePop = false;
   levelClearCount = 0;
 }
 
 void GameManager::DailyBonusAtStart() {
-  if (claimCount >= 1 && claimCount <= 19 && DailyBonusManager) DailyBonusManager->object().SetActive(true);
+  if (claimCount >= 1 && claimCount <= 19 && links.openDailyBonus) links.openDailyBonus();
 }
 
 void GameManager::ShowHeldTickets() {
@@ -236,6 +225,10 @@ void GameManager::TakeBackPlayTickets() {
   for (int k = userTicket - tempClaimTicket + 1; k <= userTicket; ++k)
     if (Image* icon = TicketIcon(k)) icon->sprite = ticketImg2;
   userTicket -= tempClaimTicket;
+}
+
+void GameManager::PlayEffect(int effect) const {
+  if (links.playEffect) links.playEffect(effect);
 }
 
 Image* GameManager::TicketIcon(int k) const {

@@ -17,12 +17,13 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
+#include "game/game_links.h"
 
 namespace cf {
 
 class Text;
 class Image;
-class UiManager;
+class GameScreens;
 class DominoList;
 class BallList;
 class DailyBonusManager;
@@ -67,7 +68,7 @@ class GameManager : public Component {
 
  public:
   int playCompleteCount = 0;
-  Ref<UiManager> uiManager;
+  Ref<GameScreens> uiManager;
   Ref<DominoList> dominos;
   const Template* dia = nullptr;
   const Template* ticket = nullptr;
@@ -149,6 +150,9 @@ class GameManager : public Component {
   bool obstacleEffect = false;
   bool isDebugBuildChk = false;
 
+  // The parts above the game controller that it makes act, plugged in by the game scene.
+  GameLinks links;
+
   // ---- Set by the command line before the game scene starts --------------------------------------
   // The level to start at instead of the saved one (0: the saved level).
   static inline int startLevel = 0;
@@ -225,6 +229,7 @@ class GameManager : public Component {
   void TakeBackPlayTickets();
   // Ticket icon k (0 to 2): the picture on child k of child 9 of the screen manager's publicUi.
   Image* TicketIcon(int k) const;
+  void PlayEffect(int effect) const;
 };
 
 }  // namespace cf

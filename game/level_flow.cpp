@@ -4,17 +4,13 @@
 #include <charconv>
 #include <string>
 
-#include "economy/admob.h"
-#include "economy/daily_bonus_manager.h"
 #include "engine/core/engine.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "game/game_manager.h"
+#include "game/game_screens.h"
 #include "game/level_file.h"
 #include "game/trace.h"
-#include "playfield/fence_light.h"
-#include "shell/sound_manager.h"
-#include "shell/ui_manager.h"
 
 namespace cf {
 
@@ -30,11 +26,6 @@ constexpr int kFirstAdLevel = 5;
 constexpr int kDailyBonusLevel = 4;
 constexpr int kRatePromptCount = 3;
 
-// The full-screen ad between levels: type 1 after a replay, 2 after a next-level press.
-void StartScreenAd(int type) {
-  if (Admob* admob = Admob::Instance()) admob->StartCoroutine(admob->ShowScreenAd(type));
-}
-
 }  // namespace
 
 // ---- Winning a play ------------------------------------------------------------------------------
@@ -43,12 +34,10 @@ void GameManager::GameCompleteCount() {
   gameOverCount = kTimerAfterDomino;
   const bool first = playCompleteCount == 0;
   playCompleteCount += 1;
-  if (first && fenceLight) fenceLight->LightOff();
+  if (first && links.fenceLightOff) links.fenceLightOff();
   if (playCompleteCount == gameCompleteCount) {
     gameCompleteChk = true;
-    if (uiManager && uiManager->gameUi)
-      if (Object* playButton = uiManager->gameUi->GetChild(0))
-        if (auto* button = playButton->GetComponent<Button>()) button->interactable = false;
+    if (uiManager) uiManager->PlayCompleting();
     Invoke("GameComplete", kDelayToGameComplete);
   }
 }
@@ -88,11 +77,12 @@ void GameManager::TicketEventEnded() {
 // ---- Moving on -----------------------------------------------------------------------------------
 
 void GameManager::GoNextLevel() {
-  SoundManager::PlayEffectIfSoundOn(3);
+  PlayEffect(3);
   playcount += 1;
   if (playcount >= kPlaysPerAd && saveLevel >= kFirstAdLevel) {
     playcount = 0;
-    StartScreenAd(2);
+    // The full-screen ad's own path goes on to the next level.
+    if (links.showScreenAd) links.showScreenAd(2);
     return;
   }
   NextLevel();
@@ -102,9 +92,9 @@ void GameManager::NextLevel() {
   Init();
   PlayerSetting();
   Load(levelString + std::to_string(saveLevel));
-  if (fenceLight) fenceLight->SetColor();
+  if (links.fenceLightOn) links.fenceLightOn();
   if (uiManager) uiManager->LobbyOpen();
-  if (saveLevel == kDailyBonusLevel && DailyBonusManager) DailyBonusManager->object().SetActive(true);
+  if (saveLevel == kDailyBonusLevel && links.openDailyBonus) links.openDailyBonus();
   levelClearCount += 1;
   if (levelClearCount >= kRatePromptCount && !todayRatePop && ticketEventCount >= kRatePromptCount &&
       uiManager && !uiManager->rateOff)
@@ -112,13 +102,13 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::GoRePlay(int type) {
-  SoundManager::PlayEffectIfSoundOn(3);
+  PlayEffect(3);
   restartChk = true;
   playcount += 1;
   if (playcount >= kPlaysPerAd && saveLevel >= kFirstAdLevel) {
     // The ad's own path replays; the tickets of an interrupted play stay held on it.
     playcount = 0;
-    StartScreenAd(1);
+    if (links.showScreenAd) links.showScreenAd(1);
     return;
   }
   if (type == 1) {
@@ -133,7 +123,7 @@ void GameManager::RePlay() {
   Init();
   PlayerSetting();
   Load(levelString + std::to_string(saveLevel));
-  if (fenceLight) fenceLight->SetColor();
+  if (links.fenceLightOn) links.fenceLightOn();
   if (uiManager) uiManager->LobbyOpen();
   restartChk = false;
 }
@@ -154,7 +144,7 @@ void GameManager::RatePop() {
 // ---- Tickets -------------------------------------------------------------------------------------
 
 void GameManager::TicketEventOn() {
-  SoundManager::PlayEffectIfSoundOn(7);
+  PlayEffect(7);
   if (ticketEvent) ticketEvent->SetActive(true);
 }
 

@@ -1,20 +1,10 @@
 #include "game/save_calls.h"
 
-#include "economy/admob.h"
 #include "game/game_manager.h"
 #include "game/level_file.h"
-#include "shell/sound_manager.h"
-#include "shell/vibration.h"
-
-// The build defines CHAINFALL_WITH_PERSISTENCE once the save controller's library is in the tree;
-// without it these calls save nothing.
-#ifdef CHAINFALL_WITH_PERSISTENCE
 #include "persistence/save_data_controller.h"
-#endif
 
 namespace cf::save {
-
-#ifdef CHAINFALL_WITH_PERSISTENCE
 
 void BindGameState(GameManager& game) {
   Ref<GameManager> bound(&game);
@@ -34,15 +24,12 @@ void BindGameState(GameManager& game) {
     d.notHaveCommonBall = g->notHaveCommonBall;
     d.dailyBonusCounter = g->claimCount;
     d.gainDates = g->claimDate;
-    if (Admob* ads = Admob::Instance()) d.rewardCounter = ads->rewardCount;
     d.ticketEventCounter = g->ticketEventCount;
-    if (SoundManager* s = SoundManager::Instance.Get()) {
-      d.music = s->musicEnable;
-      d.sound = s->soundEnable;
-    }
-    d.haptic = Vibration::vibrateEnable;
     d.currentBallIndex = g->ballIndex;
     d.currentDominoIndex = g->dominoIndex;
+    // The reward counter, the sound and music settings and the vibration setting.
+    for (const GameLinks::SavedPart& part : g->links.savedParts)
+      if (part.gather) part.gather(d);
     return d;
   };
   binding.apply = [bound](const SaveData& d) {
@@ -58,15 +45,11 @@ void BindGameState(GameManager& game) {
     g->notHaveCommonBall = d.notHaveCommonBall;
     g->claimCount = d.dailyBonusCounter;
     g->claimDate = d.gainDates;
-    if (Admob* ads = Admob::Instance()) ads->rewardCount = d.rewardCounter;
     g->ticketEventCount = d.ticketEventCounter;
-    if (SoundManager* s = SoundManager::Instance.Get()) {
-      s->soundEnable = d.sound;
-      s->musicEnable = d.music;
-    }
-    Vibration::vibrateEnable = d.haptic;
     g->ballIndex = d.currentBallIndex;
     g->dominoIndex = d.currentDominoIndex;
+    for (const GameLinks::SavedPart& part : g->links.savedParts)
+      if (part.apply) part.apply(d);
   };
   binding.storedDia = [bound]() { return bound ? bound->userDia() : 0; };
   SaveDataController::instance().BindState(std::move(binding));
@@ -81,18 +64,5 @@ bool SaveUserData() {
 bool SaveUserLog(const std::string& type, int index, int amount, const std::string& path, int dia) {
   return SaveDataController::instance().SaveUserLog(type, index, amount, path, dia);
 }
-
-#else
-
-void BindGameState(GameManager&) {}
-void LoadUserData() {}
-bool SaveUserData() {
-  return true;
-}
-bool SaveUserLog(const std::string&, int, int, const std::string&, int) {
-  return true;
-}
-
-#endif
 
 }  // namespace cf::save

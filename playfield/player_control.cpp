@@ -9,9 +9,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "game/game_screens.h"
 #include "game/project_names.h"
 #include "game/trace.h"
-#include "shell/ui_manager.h"
 
 namespace cf {
 
@@ -30,7 +30,7 @@ bool OnLayer(Engine& engine, const Object& object, const char* layerName) {
 // Screen pixels per reference pixel of the interface: the scale of the screen manager's canvas, or
 // of a canvas with the default reference size when the scene has none.
 float ScreenPixelsPerReferencePixel() {
-  UiManager* ui = GameManager::Instance().uiManager.Get();
+  GameScreens* ui = GameManager::Instance().uiManager.Get();
   RectTransform* rect = ui && ui->publicUi ? ui->publicUi->GetComponent<RectTransform>() : nullptr;
   Canvas* canvas = rect ? rect->canvas() : nullptr;
   const float scale = canvas ? canvas->scaleFactor() : Canvas().scaleFactor();
@@ -74,7 +74,7 @@ void PlayerControl::Update() {
   }
   if (Input::GetMouseButtonDown(0)) {
     mouseDownPos = pointer;
-    if (UiManager* ui = GameManager::Instance().uiManager.Get()) ui->GameOpen();
+    if (GameScreens* ui = GameManager::Instance().uiManager.Get()) ui->GameOpen();
   }
   if (Input::GetMouseButton(0)) {
     mouseHoldPos = pointer;

@@ -1,6 +1,5 @@
 #include "shell/ui_manager.h"
 
-#include "economy/shop_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/build_settings.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/save_calls.h"
+#include "shell/shop_screens.h"
 #include "shell/sound_manager.h"
 #include "shell/vibration.h"
 
@@ -58,13 +58,6 @@ void ShowList(const Ref<ScrollView>& list, bool shown) {
 
 void ListToStart(const Ref<ScrollView>& list) {
   if (list && list->content) list->content->anchoredPosition = Vec2(0, 0);
-}
-
-// The plain frame on a shop slot (its child 0), when the slot and the frame are there.
-void PlainFrame(const std::vector<Ref<Object>>& slots, int index, const std::vector<std::string>& frames) {
-  if (frames.empty() || index < 0 || static_cast<size_t>(index) >= slots.size()) return;
-  if (auto* picture = ComponentOf<Image>(Child(slots[static_cast<size_t>(index)].Get(), 0)))
-    picture->sprite = frames[0];
 }
 
 }  // namespace
@@ -149,6 +142,20 @@ void UiManager::GameComplete() {
   Show(lobbyUi, false);
 }
 
+void UiManager::PlayCompleting() {
+  if (auto* button = ComponentOf<Button>(Child(gameUi.Get(), 0))) button->interactable = false;
+}
+
+void UiManager::ShowSettings() {
+  const SoundManager* sound = SoundManager::Instance.Get();
+  if (auto* t = ComponentOf<Toggle>(Child(settingsUi.Get(), 2)); t && sound)
+    t->SetIsOnWithoutNotify(sound->musicEnable);
+  if (auto* t = ComponentOf<Toggle>(Child(settingsUi.Get(), 3)); t && sound)
+    t->SetIsOnWithoutNotify(sound->soundEnable);
+  if (auto* t = ComponentOf<Toggle>(Child(settingsUi.Get(), 4)))
+    t->SetIsOnWithoutNotify(Vibration::vibrateEnable);
+}
+
 void UiManager::GameOver() {
   Show(gameUi, false);
   Show(remainderUi, false);
@@ -216,14 +223,7 @@ void UiManager::ShopClose() {
   PlayButtonSound();
   GameManager& game = GameManager::Instance();
   // The last picked slots get their plain frames back (a unique ball counts from commonBallCount).
-  if (ShopManager* shop = shopManager.Get()) {
-    if (shop->tempballindex > GameManager::commonBallCount - 1)
-      PlainFrame(shop->uniqueBallMakeItem, shop->tempballindex - GameManager::commonBallCount,
-                 shop->slotFrame);
-    else
-      PlainFrame(shop->ballMakeItem, shop->tempballindex, shop->slotFrame);
-    PlainFrame(shop->dominoMakeItem, shop->tempdominoindex, shop->slotFrame);
-  }
+  if (shopManager) shopManager->ClearPickedFrames();
   if (tempBallIndex == game.ballIndex) {
     // The same ball: a new domino design rebuilds the level's objects.
     if (tempDominoIndex != game.dominoIndex) {

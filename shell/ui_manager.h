@@ -18,34 +18,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "game/game_screens.h"
 
 namespace cf {
 
-class ShopManager;
+class ShopScreens;
 class ScrollView;
 class Button;
 
-class UiManager : public Component {
+// The screens the game controller also reaches (lobbyUi, publicUi, remainderUi, gameUi,
+// gameCompleteUi, gameOverUi, settingsUi, ratePopUi, rateOff) are those of GameScreens.
+class UiManager : public GameScreens {
  public:
-  Ref<Object> lobbyUi;
-  Ref<Object> publicUi;
-  Ref<Object> remainderUi;
-  Ref<Object> gameUi;
-  Ref<Object> gameCompleteUi;
-  Ref<Object> gameOverUi;
   Ref<Object> dominoShop;
   Ref<Object> ballShop;
-  Ref<Object> settingsUi;
-  Ref<Object> ratePopUi;
-  Ref<cf::ShopManager> shopManager;
+  Ref<ShopScreens> shopManager;
   std::array<Ref<ScrollView>, 2> myScrollRect;
   int tempBallIndex = 0;
   int tempDominoIndex = 0;
   float height = 0;
-  bool rateOff = false;
   bool isAppTrackingChkComplete = false;
   Ref<Object> contextScreen;
   bool isAppTrackingPopUse = false;
@@ -55,10 +48,12 @@ class UiManager : public Component {
   bool AppTrackingPopUse() const { return isAppTrackingPopUse; }
 
   // Called by the game flow.
-  void LobbyOpen();
-  void GameOpen();
-  void GameComplete();
-  void GameOver();
+  void LobbyOpen() override;
+  void GameOpen() override;
+  void GameComplete() override;
+  void GameOver() override;
+  void PlayCompleting() override;
+  void ShowSettings() override;
 
   // Bound to buttons and toggles.
   void BallShopOpen();

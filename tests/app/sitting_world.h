@@ -83,7 +83,7 @@ class SittingWorld {
   }
 
   GameManager& game() { return GameManager::Instance(); }
-  UiManager& screens() { return *game().uiManager; }
+  UiManager& screens() { return static_cast<UiManager&>(*game().uiManager); }
   static bool Shown(const Object* o) { return o && o->activeInHierarchy(); }
 
   // A finger's tap on a control, once it can be reached (a screen may still be coming up or a

@@ -72,7 +72,7 @@ class EconomyWorld {
   }
 
   GameManager& game() { return GameManager::Instance(); }
-  UiManager& ui() { return *game().uiManager.Get(); }
+  UiManager& ui() { return static_cast<UiManager&>(*game().uiManager); }
   ShopManager& shop() { return *game().ShopManager.Get(); }
   DailyBonusManager& bonus() { return *game().DailyBonusManager.Get(); }
 

@@ -140,7 +140,7 @@ class PlayWorld {
   Vec2 ballPoint() { return Vec2(game().cameraPos); }
   // Screen pixels per reference pixel of the interface, which the aim's drag lengths are in.
   float perReference() {
-    UiManager* ui = game().uiManager.Get();
+    GameScreens* ui = game().uiManager.Get();
     RectTransform* rect = ui && ui->publicUi ? ui->publicUi->GetComponent<RectTransform>() : nullptr;
     return rect && rect->canvas() ? rect->canvas()->scaleFactor() : 1.0f;
   }

@@ -303,7 +303,7 @@ TEST(ScreenShops, ChoosingABallThenOpeningTheOtherTabDoesNotRebuildTheBallOnClos
 TEST(ScreenShops, ClosingGivesTheLastPickedSlotsTheirPlainFrame) {
   ShellWorld world;
   Engine& e = *world.engine;
-  ShopManager& shop = *world.ui().shopManager.Get();
+  auto& shop = static_cast<ShopManager&>(*world.ui().shopManager);
   auto slot = [&](const std::string& name) {
     Object& s = e.CreateObject(name);
     e.CreateObject("Frame", &s).AddComponent<Image>().sprite = "Sprites/Picked";

@@ -110,7 +110,7 @@ class ShellWorld {
   }
 
   GameManager& game() { return GameManager::Instance(); }
-  UiManager& ui() { return *game().uiManager.Get(); }
+  UiManager& ui() { return static_cast<UiManager&>(*game().uiManager); }
   SoundManager& sound() { return *SoundManager::Instance.Get(); }
 
   // The clips the effects player started since the mark (a count of played sounds).

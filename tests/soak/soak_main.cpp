@@ -170,7 +170,7 @@ class Session {
 
  private:
   GameManager& Game() { return GameManager::Instance(); }
-  UiManager* Ui() { return Game().uiManager.Get(); }
+  GameScreens* Ui() { return Game().uiManager.Get(); }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine_->Frame(kFrame);
   }
