@@ -15,8 +15,6 @@
 #include "game/map_data.h"
 #include "game/record_settings.h"
 #include "game/trace.h"
-#include "playfield/basic_obstacle_control.h"
-#include "playfield/domino_control.h"
 
 namespace cf {
 
@@ -105,7 +103,7 @@ void GameManager::Load(const std::string& name) {
           if (auto* force = domino->GetComponent<ConstantForce>()) force->force = forceInit;
           domino->SetActive(false);
           domino->transform().SetPositionAndRotation(r.Pos, rotation);
-          if (auto* control = domino->GetComponent<DominoControl>()) CopyDominoSettings(r, *control);
+          if (auto* settings = domino->GetComponent<RecordSettings>()) settings->TakeSettings(r);
           domino->SetActive(true);
           ++d;
           dominoDestroyCount = d;
@@ -124,8 +122,7 @@ void GameManager::Load(const std::string& name) {
           obstacle->transform().SetPositionAndRotation(r.Pos, rotation);
           tempObstaclePos.push_back(r.Pos);
           tempObstacleRot.push_back(r.Rot);
-          if (auto* control = obstacle->GetComponent<BasicObstacleControl>())
-            CopyObstacleSettings(r, *control);
+          if (auto* settings = obstacle->GetComponent<RecordSettings>()) settings->TakeSettings(r);
           obstacle->SetActive(true);
           ++o;
           break;

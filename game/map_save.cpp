@@ -5,8 +5,7 @@
 #include "game/game_manager.h"
 #include "game/json_helper.h"
 #include "game/project_names.h"
-#include "playfield/basic_obstacle_control.h"
-#include "playfield/domino_control.h"
+#include "game/record_settings.h"
 
 namespace cf {
 
@@ -88,56 +87,28 @@ MapData& MapSave::NextRecord() {
 
 void MapSave::DominoDataAdd() {
   for (Object* o : dominoObject) {
-    auto* d = o->GetComponent<DominoControl>();
+    auto* d = o->GetComponent<RecordSettings>();
     if (!d) {
       engine().log().Warning("MapSave: domino \"" + o->name + "\" has no DominoControl; it is not saved");
       continue;
     }
     MapData& r = NextRecord();
-    r.Type = 0;
-    r.name = d->dominoName;
+    d->GiveSettings(r);
     r.Pos = o->transform().position();
     r.Rot = o->transform().rotation();
-    r.CenterColorChangeEnable = d->centerColorChangeEnable;
-    r.Color = d->startColor;
-    r.ChangeColor = d->endColor;
-    r.Time = d->colorChangeTime;
-    r.FrameColorChangeEnable = d->frameColorChangeEnable;
-    r.FColor = d->fStartColor;
-    r.FChangeColor = d->fEndColor;
-    r.FTime = d->fColorChangeTime;
-    r.FGlowStartTexColor = d->fGlowStartTexColor;
-    r.FGlowEndTexColor = d->fGlowEndTexColor;
-    r.GlowStartTexColor = d->glowStartTexColor;
-    r.GlowEndTexColor = d->glowEndTexColor;
-    r.StartGlowPower = d->startGlowPower;
-    r.StartGlowStrength = d->startGlowStrength;
-    r.EndGlowPower = d->endGlowPower;
-    r.EndGlowStrength = d->endGlowStrength;
-    r.ObjectOnOffEnable = d->objOnOffEnable;
-    r.FrameOffEnding = d->frameOffEnd;
-    r.ObjectChangeEnable = d->objChangeEnable;
   }
 }
 
 namespace {
 // An obstacle without its component cannot be saved: it is left out, with a log line.
 bool Saveable(Engine& e, Object* o) {
-  if (o->GetComponent<BasicObstacleControl>()) return true;
+  if (o->GetComponent<RecordSettings>()) return true;
   e.log().Warning("MapSave: obstacle \"" + o->name + "\" has no BasicObstacleControl; it is not saved");
   return false;
 }
 
 void ObstacleSettings(Object* o, MapData& r) {
-  auto* c = o->GetComponent<BasicObstacleControl>();
-  r.Type = 100;
-  r.name = c->obstacleName;
-  r.moveType = c->sideMove;
-  r.moveType2 = c->rotate;
-  r.target = c->target;
-  r.speed = c->speed;
-  r.stopTime = c->stopTime;
-  r.RotateAngle = c->rotateAngle;
+  o->GetComponent<RecordSettings>()->GiveSettings(r);
 }
 }  // namespace
 

@@ -63,4 +63,26 @@ void BasicObstacleControl::OnCollisionEnter(const Collision& collision) {
   playfield::HitFeedback();
 }
 
+// ---- The record's settings ---------------------------------------------------------------------
+
+void BasicObstacleControl::TakeSettings(const MapData& r) {
+  sideMove = r.moveType;
+  rotate = r.moveType2;
+  target = r.target;
+  speed = r.speed;
+  stopTime = r.stopTime;
+  rotateAngle = r.RotateAngle;
+}
+
+void BasicObstacleControl::GiveSettings(MapData& r) const {
+  r.Type = 100;
+  r.name = obstacleName;
+  r.moveType = sideMove;
+  r.moveType2 = rotate;
+  r.target = target;
+  r.speed = speed;
+  r.stopTime = stopTime;
+  r.RotateAngle = rotateAngle;
+}
+
 }  // namespace cf

@@ -7,10 +7,11 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/record_settings.h"
 
 namespace cf {
 
-class BasicObstacleControl : public Component {
+class BasicObstacleControl : public Component, public RecordSettings {
  public:
   std::string obstacleName;
   bool sideMove = false;
@@ -35,6 +36,10 @@ class BasicObstacleControl : public Component {
   void OnEnable() override;
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;
+
+  // The motion of the obstacle's record.
+  void TakeSettings(const MapData& record) override;
+  void GiveSettings(MapData& record) const override;
 
   // Read-only views for tests.
   bool HeadingBack() const { return moveChk; }

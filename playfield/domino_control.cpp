@@ -240,4 +240,52 @@ void DominoControl::OnTriggerEnter(Collider& other) {
   Trace::Event("dia", {{"gameDiaCount", gm.gameDiaCount}, {"by", "domino"}});
 }
 
+// ---- The record's settings ---------------------------------------------------------------------
+
+void DominoControl::TakeSettings(const MapData& r) {
+  centerColorChangeEnable = r.CenterColorChangeEnable;
+  startColor = r.Color;
+  endColor = r.ChangeColor;
+  colorChangeTime = r.Time;
+  frameColorChangeEnable = r.FrameColorChangeEnable;
+  fStartColor = r.FColor;
+  fEndColor = r.FChangeColor;
+  fColorChangeTime = r.FTime;
+  fGlowStartTexColor = r.FGlowStartTexColor;
+  fGlowEndTexColor = r.FGlowEndTexColor;
+  glowStartTexColor = r.GlowStartTexColor;
+  glowEndTexColor = r.GlowEndTexColor;
+  startGlowPower = r.StartGlowPower;
+  startGlowStrength = r.StartGlowStrength;
+  endGlowPower = r.EndGlowPower;
+  endGlowStrength = r.EndGlowStrength;
+  objOnOffEnable = r.ObjectOnOffEnable;
+  frameOffEnd = r.FrameOffEnding;
+  objChangeEnable = r.ObjectChangeEnable;
+}
+
+void DominoControl::GiveSettings(MapData& r) const {
+  r.Type = 0;
+  r.name = dominoName;
+  r.CenterColorChangeEnable = centerColorChangeEnable;
+  r.Color = startColor;
+  r.ChangeColor = endColor;
+  r.Time = colorChangeTime;
+  r.FrameColorChangeEnable = frameColorChangeEnable;
+  r.FColor = fStartColor;
+  r.FChangeColor = fEndColor;
+  r.FTime = fColorChangeTime;
+  r.FGlowStartTexColor = fGlowStartTexColor;
+  r.FGlowEndTexColor = fGlowEndTexColor;
+  r.GlowStartTexColor = glowStartTexColor;
+  r.GlowEndTexColor = glowEndTexColor;
+  r.StartGlowPower = startGlowPower;
+  r.StartGlowStrength = startGlowStrength;
+  r.EndGlowPower = endGlowPower;
+  r.EndGlowStrength = endGlowStrength;
+  r.ObjectOnOffEnable = objOnOffEnable;
+  r.FrameOffEnding = frameOffEnd;
+  r.ObjectChangeEnable = objChangeEnable;
+}
+
 }  // namespace cf

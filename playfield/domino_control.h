@@ -11,13 +11,14 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/record_settings.h"
 
 namespace cf {
 
 class MeshRenderer;
 class Rigidbody;
 
-class DominoControl : public Component {
+class DominoControl : public Component, public RecordSettings {
  public:
   DominoControl();
 
@@ -89,6 +90,10 @@ class DominoControl : public Component {
   void OnEnable() override;
   void OnCollisionEnter(const Collision& collision) override;
   void OnTriggerEnter(Collider& other) override;
+
+  // The display, colour and glow settings of the domino's record.
+  void TakeSettings(const MapData& record) override;
+  void GiveSettings(MapData& record) const override;
 
   // Read-only views for tests and tools.
   Color CenterStep() const { return color; }

@@ -30,11 +30,11 @@ bool LayOutRecords(Engine& e, const std::vector<MapData>& records) {
       switch (KindOf(r.Type)) {
         case RecordKind::Domino:
           o = Place(e, "Domino/" + r.name, r.Pos, rotation);
-          if (auto* d = o ? o->GetComponent<DominoControl>() : nullptr) CopyDominoSettings(r, *d);
+          if (auto* d = o ? o->GetComponent<RecordSettings>() : nullptr) d->TakeSettings(r);
           break;
         case RecordKind::Obstacle:
           o = Place(e, "Obstacle/" + r.name, r.Pos, rotation);
-          if (auto* c = o ? o->GetComponent<BasicObstacleControl>() : nullptr) CopyObstacleSettings(r, *c);
+          if (auto* c = o ? o->GetComponent<RecordSettings>() : nullptr) c->TakeSettings(r);
           break;
         case RecordKind::Dia:
           o = Place(e, content::kDiaPath, r.Pos, rotation);
