@@ -119,7 +119,7 @@ class DesktopGame : public ::testing::Test {
   }
 
   GameManager& game() { return GameManager::Instance(); }
-  UiManager& ui() { return *game().uiManager.Get(); }
+  UiManager& ui() { return static_cast<UiManager&>(*game().uiManager); }
   static bool Shown(const Ref<Object>& screen) { return screen && screen->activeInHierarchy(); }
   std::string LevelLabel() { return game().LevelText ? game().LevelText->text : ""; }
 
