@@ -9,6 +9,7 @@
 #include "engine/physics/collision.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/project_names.h"
 #include "playfield/player_control.h"
 #include "shell/sound_manager.h"
 

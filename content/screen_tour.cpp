@@ -17,7 +17,7 @@ bool TourScreens(Engine& engine, const std::function<void(int)>& frames,
     return false;
   };
   GameManager& game = GameManager::Instance();
-  UiManager* screens = game.uiManager.Get();
+  auto* screens = static_cast<UiManager*>(game.uiManager.Get());
   if (!screens) return fail("no screen manager");
   UiManager& ui = *screens;
   // Long enough for a screen's fade-in and the game's own short waits.
