@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/game_manager.h"
+#include "game/trace.h"
 
 namespace cf {
 
@@ -71,8 +72,25 @@ void ShotReplay::LateFrame(Engine& engine) {
   } else if (!launched_ && releasedAt_ >= 0 && now - releasedAt_ > kNoLaunchWait) {
     ended = Outcome::NoLaunch;
   }
-  if (ended != Outcome::Pending) outcome_ = ended;
+  if (ended != Outcome::Pending) {
+    outcome_ = ended;
+    TraceTheField(*game);
+  }
   endedAt_ = now;  // frozen once the play has ended
+}
+
+void ShotReplay::TraceTheField(const GameManager& game) {
+  if (!Trace::enabled()) return;
+  auto place = [](std::string& out, const Object* o) {
+    char text[64];
+    const Vec3 p = o ? o->transform().position() : Vec3(0);
+    std::snprintf(text, sizeof text, "%.4f,%.4f,%.4f;", p.x, p.y, p.z);
+    out += text;
+  };
+  std::string dominos, ball;
+  for (const auto& d : game.dominoObject) place(dominos, d.Get());
+  place(ball, game.tempBall.Get());
+  Trace::Event("field", {{"dominos", dominos}, {"ball", ball}});
 }
 
 std::string ShotReplay::Summary() const {

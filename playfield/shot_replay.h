@@ -15,6 +15,8 @@
 
 namespace cf {
 
+class GameManager;
+
 class ShotReplay : public Module {
  public:
   explicit ShotReplay(Shot shot, int moveFrames = 8);
@@ -33,6 +35,9 @@ class ShotReplay : public Module {
   static const char* OutcomeName(Outcome outcome);
 
  private:
+  // Where the play left every domino and the ball, as one trace line.
+  static void TraceTheField(const GameManager& game);
+
   Shot shot_;
   int moveFrames_;
   bool scripted_ = false;
