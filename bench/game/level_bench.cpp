@@ -2,7 +2,9 @@
 // its first frame, headless.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,61 @@ void BM_ParseAndBuildHundredRecordLevel(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ParseAndBuildHundredRecordLevel)->Unit(benchmark::kMillisecond);
+
+// n dominos in layers over the field, 12 across and 58 deep, each layer 1.25 m above the last: the
+// bounds of each domino overlap those of the ones above and below it, as in a dense level, so the
+// physics world holds about one pair of bodies per domino.
+std::string StackedDominoLevel(int n) {
+  std::vector<MapData> records;
+  records.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int column = i % 12, row = (i / 12) % 58, layer = i / (12 * 58);
+    MapData d;
+    d.Type = 0;
+    d.name = "DominoCommon00" + std::to_string(i % 10);
+    d.Pos = Vec3(-3.96f + column * 0.72f, 1.1f + layer * 1.25f, -8.55f + row * 0.3f);
+    d.Rot = IdentityRotation();
+    d.StartGlowPower = d.EndGlowPower = 0.2f;
+    d.StartGlowStrength = d.EndGlowStrength = 0.5f;
+    records.push_back(d);
+  }
+  return JsonHelper::ToJson(records);
+}
+
+// Building a level of n records and clearing it again: each iteration clears the field, reads the
+// file, builds every domino, and runs the frame in which the old dominos are destroyed and the new
+// ones enter the physics world.
+void BM_BuildAndClearLevel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto dir = MakeResources();
+  std::ofstream(dir / "Data" / "Level_1.json") << StackedDominoLevel(n);
+  EngineSetup setup;
+  setup.resourcesRoot = dir;
+  Engine engine(std::move(setup));
+  engine.AddModule<PhysicsWorld>();
+  content::RegisterContent(engine);
+  engine.LoadScene(content::kGameScene);
+  engine.Frame(1.0f / 60);
+  GameManager& game = GameManager::Instance();
+  for (auto _ : state) {
+    game.ReSetting(2);
+    engine.Frame(1.0f / 60);
+    if (game.dominoObject.size() != static_cast<size_t>(n)) {
+      state.SkipWithError("the level was not built with all its dominos");
+      break;
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["records"] = n;
+  state.counters["bodies"] = PhysicsWorld::Of(engine)->objectCount();
+  state.counters["peak_rss_MiB"] = usage.ru_maxrss / 1024.0;
+  state.SetItemsProcessed(state.iterations() * n);
+  engine.Shutdown();
+  GameManager::_instance.Reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BuildAndClearLevel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ParseHundredRecordLevel(benchmark::State& state) {
   const std::string text = HundredRecordLevel();

@@ -10,6 +10,10 @@ thread_local Engine* currentEngine = nullptr;
 
 Scene::~Scene() = default;
 
+void Scene::DropGoneRoots() const {
+  Object::DropGone(roots_, goneRoots_);
+}
+
 Engine::Engine(EngineSetup setup)
     : clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
       random_(setup.seed),
@@ -186,7 +190,8 @@ void Engine::DestroyNow(Object* object) {
   auto collect = [&refs](auto& self, Object& o) -> void {
     for (auto& c : o.components_)
       if (!c->destroyed_) refs.emplace_back(c.get());
-    for (auto& child : o.children_) self(self, *child);
+    for (auto& child : o.children_)
+      if (!child->gone_) self(self, *child);
   };
   collect(collect, *object);
   for (auto& r : refs)
@@ -203,11 +208,18 @@ void Engine::DestroyNow(Object* object) {
       Unregister(c);
     }
   if (!self) return;
-  auto& list = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == object; });
-  if (it == list.end()) return;
-  std::unique_ptr<Object> doomed = std::move(*it);
-  list.erase(it);
+  // It leaves its parent's list with the other objects of this pass (DropGoneLists).
+  object->MarkGone();
+  if (object->parent_) goneParents_.emplace_back(object->parent_);
+}
+
+void Engine::DropGoneLists() {
+  auto parents = std::move(goneParents_);
+  goneParents_.clear();
+  for (auto& parent : parents)
+    if (Object* p = parent.Get()) p->DropGoneChildren();
+  activeScene_->DropGoneRoots();
+  survivors_->DropGoneRoots();
 }
 
 void Engine::FlushDestruction() {
@@ -239,8 +251,13 @@ void Engine::FlushDestruction() {
     pendingDestroy_.clear();
     for (auto& r : objects)
       if (Object* o = r.Get()) DestroyNow(o);
+    DropGoneLists();
   }
-  // Close the gaps left by destroyed components; nothing walks the list at this point.
+}
+
+void Engine::CloseComponentGaps() {
+  // Nothing walks the list at this point. Every walk skips empty places, so a teardown closes them
+  // once at its end rather than after each of its objects.
   if (!holes_) return;
   holes_ = false;
   size_t kept = 0;
@@ -335,12 +352,15 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
 
 void Engine::TearDownScene(Scene& scene) {
   FlushDestruction();
+  scene.DropGoneRoots();
   while (!scene.roots_.empty()) {
     Object* root = scene.roots_.back().get();
     root->pendingDestroy_ = true;
     DestroyNow(root);
     FlushDestruction();
+    DropGoneLists();  // the root just marked gone comes off the end
   }
+  CloseComponentGaps();
 }
 
 void Engine::SwitchScene(const std::string& name) {
@@ -416,6 +436,7 @@ void Engine::Frame(float deltaSeconds) {
       if (Component* c = components_[i]; c && !c->destroyed_ && !c->timedCalls_.empty()) c->RunTimedCalls();
   }
   FlushDestruction();
+  CloseComponentGaps();
   if (!pendingScene_.empty()) {
     std::string next = std::exchange(pendingScene_, {});
     SwitchScene(next);

@@ -147,6 +147,10 @@ class Engine {
   void RunFixedSteps(float dt);
   void FlushDestruction();
   void DestroyNow(Object* object);
+  // The objects destroyed in this pass leave their lists, one pass over each list.
+  void DropGoneLists();
+  // The empty places destroyed components left in the component list are closed up.
+  void CloseComponentGaps();
   void SwitchScene(const std::string& name);
   void ProcessSceneLoads();
   void TearDownScene(Scene& scene);
@@ -177,6 +181,7 @@ class Engine {
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
+  std::vector<Ref<Object>> goneParents_;  // parents of objects marked gone in this pass
   std::string pendingScene_;
   std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
   int batchDepth_ = 0;

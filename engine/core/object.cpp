@@ -27,17 +27,19 @@ void Object::SetActive(bool active) {
 }
 
 Object* Object::GetChild(size_t index) const {
+  DropGoneChildren();
   return index < children_.size() ? children_[index].get() : nullptr;
 }
 
 Object* Object::FindChild(const std::string& childName) const {
+  DropGoneChildren();
   for (auto& c : children_)
     if (c->name == childName) return c.get();
   return nullptr;
 }
 
 int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  const auto& list = parent_ ? parent_->children() : scene_->roots();
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == this) return static_cast<int>(i);
   return -1;
@@ -72,7 +74,37 @@ void Object::SetParent(Object* newParent, bool keepWorldPose) {
 
 void Object::SetSceneRecursive(Scene* s) {
   scene_ = s;
+  DropGoneChildren();
   for (auto& c : children_) c->SetSceneRecursive(s);
+}
+
+void Object::DropGone(std::vector<std::unique_ptr<Object>>& list, size_t& gone) {
+  if (gone == 0) return;
+  // The gone ones are mostly the last made (a level's objects): those come off the end for free.
+  while (gone > 0 && !list.empty() && list.back()->gone_) {
+    list.pop_back();
+    --gone;
+  }
+  if (gone > 0) std::erase_if(list, [](const std::unique_ptr<Object>& o) { return o->gone_; });
+  gone = 0;
+}
+
+void Object::DropGoneChildren() const {
+  DropGone(children_, goneChildren_);
+}
+
+void Object::MarkGone() {
+  gone_ = true;
+  auto expire = [](auto& self, Object& o) -> void {
+    o.ExpireRefs();
+    for (auto& c : o.components_) c->ExpireRefs();
+    for (auto& child : o.children_) self(self, *child);
+  };
+  expire(expire, *this);
+  if (parent_)
+    ++parent_->goneChildren_;
+  else
+    ++scene_->goneRoots_;
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
@@ -97,6 +129,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
 
 void Object::SyncTree() {
   Ref<Object> self(this);
+  DropGoneChildren();
   bool active = activeInHierarchy();
   // Components first, by index (a callback may add more).
   for (size_t i = 0; i < components_.size() && self; ++i) {

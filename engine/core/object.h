@@ -35,7 +35,10 @@ class Object : public Tracked {
   Object* parent() const { return parent_; }
   // Moves this object under another (or to the scene's top level); keeps the world pose by default.
   void SetParent(Object* parent, bool keepWorldPose = true);
-  size_t childCount() const { return children_.size(); }
+  size_t childCount() const {
+    DropGoneChildren();
+    return children_.size();
+  }
   // The child at this index, or nullptr past the end.
   Object* GetChild(size_t index) const;
   Object* FindChild(const std::string& childName) const;
@@ -72,6 +75,7 @@ class Object : public Tracked {
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
+    DropGoneChildren();
     for (auto& child : children_)
       if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
@@ -81,11 +85,15 @@ class Object : public Tracked {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto* t : GetComponents<T>()) out.push_back(t);
+    DropGoneChildren();
     for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+  const std::vector<std::unique_ptr<Object>>& children() const {
+    DropGoneChildren();
+    return children_;
+  }
 
   Engine& engine() const { return engine_; }
   Scene* scene() const { return scene_; }
@@ -102,13 +110,24 @@ class Object : public Tracked {
   void SyncTree();
   void SetSceneRecursive(Scene* scene);
 
+  // A destroyed object is marked gone and stays in its parent's (or scene's) list until the list is
+  // next looked at or the destruction pass ends, and then leaves with every other gone one in one
+  // pass over the list. Taking each out at once shifted the rest of the list every time, so clearing
+  // a level of n objects took n² steps. Every Ref into its tree reads empty from the moment it is
+  // marked, and every way of looking at a list drops the gone entries first, so nothing sees one.
+  void MarkGone();
+  void DropGoneChildren() const;
+  static void DropGone(std::vector<std::unique_ptr<Object>>& list, size_t& gone);
+
   Engine& engine_;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
+  bool gone_ = false;
   Transform transform_;
-  std::vector<std::unique_ptr<Object>> children_;
+  mutable std::vector<std::unique_ptr<Object>> children_;
+  mutable size_t goneChildren_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -18,6 +18,11 @@ class Tracked {
 
   std::weak_ptr<char> LifetimeToken() const { return token_; }
 
+ protected:
+  // Every Ref to this reads as empty from now on, as if it had been destroyed (the engine frees a
+  // destroyed object a little later, with the others of the same pass).
+  void ExpireRefs() { token_.reset(); }
+
  private:
   std::shared_ptr<char> token_;
 };

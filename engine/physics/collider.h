@@ -7,6 +7,7 @@
 // Switch a collider off with SetEnabled(false) (or by deactivating its object): it leaves the world.
 // A trigger collides with nothing and reports OnTriggerEnter(Collider& other) to both sides, once
 // each time the other collider enters it.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -16,6 +17,9 @@ namespace cf {
 
 class Rigidbody;
 class PhysicsWorld;
+namespace physics_detail {
+struct Body;
+}
 
 // Surface response. Two touching materials combine by their average.
 struct PhysicsMaterial {
@@ -51,6 +55,8 @@ class Collider : public Component {
   friend class PhysicsWorld;
   uint64_t serial_;
   bool registered_ = false;
+  size_t worldSlot_ = 0;                  // its place in the world's list of colliders
+  physics_detail::Body* body_ = nullptr;  // the body in the world it is part of
 };
 
 class BoxCollider : public Collider {

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/bullet_world.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/rigidbody.h"
@@ -184,6 +187,7 @@ struct Body {
   // One of its colliders or its rigidbody went away: the body has left the world and waits to be
   // dropped; its pointers are not to be followed.
   bool stale = false;
+  size_t order = 0;  // its place in the world's list of bodies
 
   Collider* ColliderAt(int index) const {
     if (colliders.size() == 1) return colliders[0];
@@ -230,6 +234,27 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+  }
+};
+
+// What a body is for: whose pose it carries, under which rigidbody, a trigger or not.
+struct BodyKey {
+  const Object* owner;
+  const Rigidbody* rb;
+  bool trigger;
+  bool operator==(const BodyKey&) const = default;
+};
+
+struct BodyKeyHash {
+  size_t operator()(const BodyKey& k) const {
+    const size_t a = std::hash<const void*>()(k.owner), b = std::hash<const void*>()(k.rb);
+    return a ^ (b * 0x9E3779B97F4A7C15ull) ^ size_t(k.trigger);
+  }
+};
+
 PairKey MakeKey(const Collider* x, const Collider* y) {
   uint64_t a = x->serial(), b = y->serial();
   return a < b ? PairKey{a, b} : PairKey{b, a};
@@ -244,20 +269,46 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<physics_detail::IndexedPairCache> pairCache;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<physics_detail::IndexedDynamicsWorld> world;
   std::unique_ptr<LayerFilter> filter;
 
-  std::vector<Collider*> colliders;     // registered, in order of enabling
-  std::vector<Rigidbody*> rigidbodies;  // registered, in order of enabling
+  // Registered, in order of enabling. A part that leaves empties its place (at its worldSlot_);
+  // the places are closed up at the next resync, so that leaving costs the same in any world.
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> rigidbodies;
+  size_t colliderHoles = 0, rigidbodyHoles = 0;
   std::vector<std::unique_ptr<Body>> bodies;
+  // The trigger bodies of each rigidbody (its solid body is its body_), as of the last resync.
+  std::unordered_map<const Rigidbody*, std::vector<Body*>> triggersOf;
+  // Bodies that have left (stale) but are still in the Bullet world: they go together before the
+  // world is next used, with one walk over the contacts to wake what touched them.
+  std::vector<Body*> leaving;
+  // Colliders that left: their pairs in touch are forgotten before the next contacts are read.
+  std::vector<uint64_t> forgotten;
   bool dirty = false;
   bool freshWorld = false;
   uint64_t steps = 0;
-  std::vector<PairKey> touching;  // collider pairs in touch after the last step, sorted
-  std::vector<PairKey> now;       // the same, being gathered in this step
-  std::vector<PairKey> begun;     // pairs that started touching in this step
+  std::vector<PairKey> touching;                   // collider pairs in touch after the last step, sorted
+  std::vector<PairKey> now;                        // the same, being gathered in this step
+  std::unordered_set<PairKey, PairKeyHash> begun;  // pairs that started touching in this step
+
+  // Takes the empty places out of a list of registered parts, keeping the order of the others and
+  // telling each its new place.
+  template <class T>
+  static void Compact(std::vector<T*>& list, size_t& holes) {
+    if (holes == 0) return;
+    size_t kept = 0;
+    for (T* item : list)
+      if (item) {
+        item->worldSlot_ = kept;
+        list[kept++] = item;
+      }
+    list.resize(kept);
+    holes = 0;
+  }
 
   void MakeWorld() {
     // A level holds tens of bodies, not thousands: Bullet's default pools of 4096 entries cost more
@@ -268,10 +319,11 @@ struct PhysicsWorld::Impl {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache = std::make_unique<physics_detail::IndexedPairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<physics_detail::IndexedDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                                   solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Only bodies that move need new bounds each step; the ones code moves get theirs at the move.
     world->setForceUpdateAllAabbs(false);
@@ -280,22 +332,35 @@ struct PhysicsWorld::Impl {
   }
 
   void DropWorld() {
-    while (!bodies.empty()) RemoveBody(bodies.size() - 1);
+    FlushLeaving();
+    for (size_t i = bodies.size(); i-- > 0;)
+      if (!bodies[i]->stale) Detach(*bodies[i]);
+    FlushLeaving();
+    bodies.clear();
+    triggersOf.clear();
     world.reset();
     solver.reset();
     broadphase.reset();
+    pairCache.reset();
     dispatcher.reset();
     config.reset();
     filter.reset();
     touching.clear();
+    forgotten.clear();
   }
 
   // ---- Building bodies ----
 
-  Rigidbody* RigidbodyFor(const Collider* c) const {
-    for (const Object* o = &c->object(); o; o = o->parent())
-      for (Rigidbody* rb : rigidbodies)
-        if (&rb->object() == o) return rb;
+  // The registered rigidbody nearest above the collider (the earliest registered when an object
+  // has several).
+  static Rigidbody* RigidbodyFor(const Collider* c) {
+    for (const Object* o = &c->object(); o; o = o->parent()) {
+      Rigidbody* found = nullptr;
+      for (auto& component : o->components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(component.get()))
+          if (rb->registered_ && (!found || rb->worldSlot_ < found->worldSlot_)) found = rb;
+      if (found) return found;
+    }
     return nullptr;
   }
 
@@ -426,13 +491,8 @@ struct PhysicsWorld::Impl {
     return b;
   }
 
-  void RemoveBody(size_t index) {
-    Body& b = *bodies[index];
-    if (!b.stale) Detach(b);
-    bodies.erase(bodies.begin() + long(index));
-  }
-
-  // Takes a body out of the Bullet world, handing its velocity back to its rigidbody.
+  // Takes a body out of the world, handing its velocity back to its rigidbody. It leaves Bullet's
+  // world with the others that leave before the world is next used (FlushLeaving).
   void Detach(Body& b) {
     if (b.stale) return;
     b.stale = true;
@@ -443,10 +503,31 @@ struct PhysicsWorld::Impl {
       }
       if (b.rb->body_ == &b) b.rb->body_ = nullptr;
     }
+    for (Collider* c : b.colliders)
+      if (c->body_ == &b) c->body_ = nullptr;
+    if (world) leaving.push_back(&b);
+  }
+
+  // The bodies that left go out of Bullet's world in the order they left. What touched any of them
+  // wakes first, so none is left asleep on air: the same bodies wake as when each one leaving looked
+  // at every contact in the world, in one walk instead of one per body.
+  void FlushLeaving() {
+    if (leaving.empty()) return;
     if (world) {
-      WakeTouching(b.body.get());
-      world->removeRigidBody(b.body.get());
+      std::unordered_set<const btCollisionObject*> gone;
+      gone.reserve(leaving.size());
+      for (Body* b : leaving) gone.insert(b->body.get());
+      const int n = dispatcher->getNumManifolds();
+      for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        // Static and kinematic bodies ignore a plain activate().
+        if (gone.count(m->getBody0())) const_cast<btCollisionObject*>(m->getBody1())->activate();
+        if (gone.count(m->getBody1())) const_cast<btCollisionObject*>(m->getBody0())->activate();
+      }
+      for (Body* b : leaving) world->removeRigidBody(b->body.get());
     }
+    leaving.clear();
   }
 
   // Bodies that touched one leaving the world wake up, so none is left asleep on air.
@@ -464,13 +545,17 @@ struct PhysicsWorld::Impl {
   }
 
   void DetachAll(const Collider* c) {
-    for (auto& b : bodies)
-      if (!b->stale && std::find(b->colliders.begin(), b->colliders.end(), c) != b->colliders.end())
-        Detach(*b);
+    if (c->body_ && !c->body_->stale) Detach(*c->body_);
   }
+  // The rigidbody's bodies (its solid one and its triggers), in the order of the world's list.
   void DetachAll(const Rigidbody* rb) {
-    for (auto& b : bodies)
-      if (!b->stale && b->rb == rb) Detach(*b);
+    std::vector<Body*> own;
+    if (rb->body_ && !rb->body_->stale) own.push_back(rb->body_);
+    if (auto it = triggersOf.find(rb); it != triggersOf.end())
+      for (Body* b : it->second)
+        if (!b->stale) own.push_back(b);
+    std::sort(own.begin(), own.end(), [](const Body* a, const Body* b) { return a->order < b->order; });
+    for (Body* b : own) Detach(*b);
   }
 
   // Rigidbody settings that may change at any time, given to Bullet when they do.
@@ -519,8 +604,10 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Brings the bodies in line with the registered colliders and rigidbodies.
+  // Brings the bodies in line with the registered colliders and rigidbodies. Every step of it is one
+  // pass over the lists, so a level of n objects enters and leaves in time proportional to n.
   void Resync() {
+    FlushLeaving();
     if (freshWorld) {
       DropWorld();
       MakeWorld();
@@ -529,13 +616,18 @@ struct PhysicsWorld::Impl {
     if (!world) MakeWorld();
     if (!dirty) return;
     dirty = false;
+    Compact(colliders, colliderHoles);
+    Compact(rigidbodies, rigidbodyHoles);
     struct Wanted {
       Object* owner;
       Rigidbody* rb;
       bool trigger;
       std::vector<Collider*> colliders;
     };
+    // One body per trigger collider, one per (owner, rigidbody) for the solid ones, in the order of
+    // their first collider.
     std::vector<Wanted> wanted;
+    std::unordered_map<BodyKey, size_t, BodyKeyHash> solidAt;
     for (Collider* c : colliders) {
       Rigidbody* rb = RigidbodyFor(c);
       if (c->isTrigger) {
@@ -543,38 +635,51 @@ struct PhysicsWorld::Impl {
         continue;
       }
       Object* owner = rb ? &rb->object() : &c->object();
-      auto it = std::find_if(wanted.begin(), wanted.end(),
-                             [&](const Wanted& w) { return !w.trigger && w.owner == owner && w.rb == rb; });
-      if (it == wanted.end())
+      auto [it, fresh] = solidAt.try_emplace(BodyKey{owner, rb, false}, wanted.size());
+      if (fresh)
         wanted.push_back({owner, rb, false, {c}});
       else
-        it->colliders.push_back(c);
+        wanted[it->second].colliders.push_back(c);
     }
-    // Keep bodies that are still wanted unchanged; rebuild or drop the rest.
+    // Keep the bodies still wanted unchanged, rebuild or drop the rest. A wanted body is matched
+    // with the first body of its kind not yet kept, and kept when that one has the same colliders.
+    std::unordered_map<BodyKey, std::vector<size_t>, BodyKeyHash> candidates;
+    for (size_t i = 0; i < bodies.size(); ++i)
+      if (!bodies[i]->stale)
+        candidates[BodyKey{bodies[i]->owner, bodies[i]->rb, bodies[i]->trigger}].push_back(i);
+    std::unordered_map<BodyKey, size_t, BodyKeyHash> firstUnkept;
     std::vector<bool> kept(bodies.size(), false);
     std::vector<std::unique_ptr<Body>> next;
+    next.reserve(wanted.size());
     for (auto& w : wanted) {
       std::unique_ptr<Body> found;
-      for (size_t i = 0; i < bodies.size(); ++i) {
-        if (kept[i] || !bodies[i] || bodies[i]->stale) continue;
-        Body& b = *bodies[i];
-        if (b.owner != w.owner || b.rb != w.rb || b.trigger != w.trigger) continue;
-        if (b.colliders == w.colliders) {
-          kept[i] = true;
-          found = std::move(bodies[i]);
+      const BodyKey key{w.owner, w.rb, w.trigger};
+      if (auto c = candidates.find(key); c != candidates.end()) {
+        size_t& first = firstUnkept[key];
+        if (first < c->second.size() && bodies[c->second[first]]->colliders == w.colliders) {
+          kept[c->second[first]] = true;
+          found = std::move(bodies[c->second[first]]);
+          ++first;
         }
-        break;
       }
       next.push_back(std::move(found));
     }
-    // Drop the bodies not kept (saves their velocities into their rigidbodies).
+    // The bodies not kept leave, last first (their velocities go back to their rigidbodies).
     for (size_t i = bodies.size(); i-- > 0;)
-      if (!kept[i]) RemoveBody(i);
+      if (!kept[i] && !bodies[i]->stale) Detach(*bodies[i]);
+    FlushLeaving();
+    bodies.clear();  // the ones not kept are dropped here, after leaving Bullet's world
     for (size_t i = 0; i < wanted.size(); ++i)
       if (!next[i]) next[i] = Build(wanted[i].owner, wanted[i].rb, wanted[i].trigger, wanted[i].colliders);
     bodies = std::move(next);
-    for (auto& b : bodies)
-      if (b->rb && !b->trigger) b->rb->body_ = b.get();
+    triggersOf.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Body* b = bodies[i].get();
+      b->order = i;
+      for (Collider* c : b->colliders) c->body_ = b;
+      if (b->rb && !b->trigger) b->rb->body_ = b;
+      if (b->rb && b->trigger) triggersOf[b->rb].push_back(b);
+    }
   }
 
   // A body whose shape no longer matches its colliders is built again in place.
@@ -591,9 +696,16 @@ struct PhysicsWorld::Impl {
     }
     WakeTouching(old.body.get());
     world->removeRigidBody(old.body.get());
+    Body* gone = &old;
     bodies[i] = Build(owner, rb, trigger, cs);
-    if (wasKinematic && !rb) bodies[i]->kinematic = true, ReAdd(*bodies[i]);
-    if (rb && !trigger) rb->body_ = bodies[i].get();
+    Body* built = bodies[i].get();
+    built->order = i;
+    if (wasKinematic && !rb) built->kinematic = true, ReAdd(*built);
+    for (Collider* c : built->colliders) c->body_ = built;
+    if (rb && !trigger) rb->body_ = built;
+    if (rb && trigger)
+      for (Body*& b : triggersOf[rb])
+        if (b == gone) b = built;
   }
 
   void ReAdd(Body& b) {
@@ -711,6 +823,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<Event> Collect() {
     std::vector<Event> events;
+    ForgetLeftPairs();
     now.clear();
     begun.clear();
     const int n = dispatcher->getNumManifolds();
@@ -742,8 +855,7 @@ struct PhysicsWorld::Impl {
         if (key != runKey) {
           runKey = key;
           runSeen = false;
-          runWas = std::binary_search(touching.begin(), touching.end(), key) ||
-                   std::find(begun.begin(), begun.end(), key) != begun.end();
+          runWas = std::binary_search(touching.begin(), touching.end(), key) || begun.count(key) > 0;
         }
         if (runSeen) continue;
         bool touches = p.getDistance() <= (trigger ? 0.0f : kTouchDistance);
@@ -751,7 +863,7 @@ struct PhysicsWorld::Impl {
         runSeen = true;
         now.push_back(key);
         if (runWas) continue;
-        begun.push_back(key);
+        begun.insert(key);
         // A new pair: one event, gathering the pair's points of this manifold.
         Event e;
         e.trigger = trigger;
@@ -850,8 +962,13 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void ForgetPairsOf(const Collider* c) {
-    std::erase_if(touching, [&](const PairKey& k) { return k.a == c->serial() || k.b == c->serial(); });
+  // The pairs in touch of colliders that left are forgotten, so that one coming back reports its
+  // contacts anew: in one pass over the pairs for all that left since the last step.
+  void ForgetLeftPairs() {
+    if (forgotten.empty()) return;
+    const std::unordered_set<uint64_t> gone(forgotten.begin(), forgotten.end());
+    std::erase_if(touching, [&](const PairKey& k) { return gone.count(k.a) > 0 || gone.count(k.b) > 0; });
+    forgotten.clear();
   }
 };
 
@@ -866,7 +983,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (Collider* c : impl_->colliders) c->registered_ = false;
+  for (Collider* c : impl_->colliders)
+    if (c) c->registered_ = false;
+  for (Rigidbody* rb : impl_->rigidbodies)
+    if (rb) rb->registered_ = false;
   impl_->DropWorld();
 }
 
@@ -966,6 +1086,7 @@ void Collider::OnEnable() {
   PhysicsWorld* world = PhysicsWorld::Of(engine());
   if (!world || registered_) return;
   world->impl_->engine = &engine();
+  worldSlot_ = world->impl_->colliders.size();
   world->impl_->colliders.push_back(this);
   world->impl_->dirty = true;
   registered_ = true;
@@ -974,12 +1095,13 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
   PhysicsWorld* world = PhysicsWorld::Of(engine());
   if (!world || !registered_) return;
-  auto& list = world->impl_->colliders;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  world->impl_->ForgetPairsOf(this);
+  world->impl_->colliders[worldSlot_] = nullptr;
+  ++world->impl_->colliderHoles;
+  world->impl_->forgotten.push_back(serial_);
   registered_ = false;
   // The body leaves now, so nothing in the world points at this collider any more.
   world->impl_->DetachAll(this);
+  body_ = nullptr;
   world->impl_->dirty = true;
 }
 
@@ -999,16 +1121,22 @@ Rigidbody::~Rigidbody() = default;
 void Rigidbody::OnEnable() {
   PhysicsWorld* world = PhysicsWorld::Of(engine());
   if (!world) return;
-  auto& list = world->impl_->rigidbodies;
-  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  if (!registered_) {
+    registered_ = true;
+    worldSlot_ = world->impl_->rigidbodies.size();
+    world->impl_->rigidbodies.push_back(this);
+  }
   world->impl_->dirty = true;
 }
 
 void Rigidbody::OnDisable() {
   PhysicsWorld* world = PhysicsWorld::Of(engine());
   if (!world) return;
-  auto& list = world->impl_->rigidbodies;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (registered_) {
+    world->impl_->rigidbodies[worldSlot_] = nullptr;
+    ++world->impl_->rigidbodyHoles;
+    registered_ = false;
+  }
   world->impl_->DetachAll(this);
   world->impl_->dirty = true;
   body_ = nullptr;

@@ -20,10 +20,6 @@ enum class ForceMode {
   VelocityChange,  // Δv at once, whatever the mass
 };
 
-namespace physics_detail {
-struct Body;
-}
-
 class Rigidbody : public Component {
  public:
   enum Constraints : uint32_t {
@@ -87,6 +83,8 @@ class Rigidbody : public Component {
   Vec3 pendingForce_{0};
   Vec3 pendingTorque_{0};
   physics_detail::Body* body_ = nullptr;
+  bool registered_ = false;  // in the world's list of rigidbodies, at worldSlot_
+  size_t worldSlot_ = 0;
   uint64_t serial_;
 };
 

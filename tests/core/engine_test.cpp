@@ -169,6 +169,57 @@ TEST(ObjectLife, DestroyInsideCallbacksIsSafe) {
   EXPECT_TRUE(engine.activeScene().roots().empty());
 }
 
+// The objects of one destruction pass leave their lists together, at the end of the pass; the
+// callbacks of the pass still see each list as if every object before them had already left.
+TEST(ObjectLife, ObjectsDestroyedInOnePassAreGoneForTheCallbacksThatFollow) {
+  Engine engine;
+  struct Looker : Component {
+    std::vector<std::string>* seen = nullptr;
+    Ref<Object> earlier;  // destroyed before this one, in the same pass
+    std::string earlierName;
+    void OnDestroy() override {
+      Object* parent = object().parent();
+      std::string line = "earlier " + std::string(earlier ? "there" : "gone") + ";";
+      for (size_t i = 0; i < parent->childCount(); ++i) line += " " + parent->GetChild(i)->name;
+      line += "; index " + std::to_string(object().SiblingIndex());
+      line += "; found " + std::string(engine().Find(earlierName) ? "it" : "nothing");
+      seen->push_back(line);
+    }
+  };
+  std::vector<std::string> seen;
+  Object& parent = engine.CreateObject("Parent");
+  std::vector<Object*> children;
+  for (int i = 0; i < 6; ++i) children.push_back(&engine.CreateObject("Child" + std::to_string(i), &parent));
+  std::vector<Object*> roots;
+  for (int i = 0; i < 5; ++i) roots.push_back(&engine.CreateObject("Root" + std::to_string(i)));
+  auto& third = children[3]->AddComponent<Looker>();
+  third.seen = &seen;
+  third.earlier = children[1];
+  third.earlierName = "Child1";
+  auto& fifth = children[5]->AddComponent<Looker>();
+  fifth.seen = &seen;
+  fifth.earlier = children[3];
+  fifth.earlierName = "Child3";
+  Ref<Object> first(children[1]), rootRef(roots[2]);
+  for (Object* o : {children[1], roots[2], children[3], roots[4], children[5]}) engine.Destroy(o);
+  engine.Frame(0.001f);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "earlier gone; Child0 Child2 Child3 Child4 Child5; index 2; found nothing",
+                      "earlier gone; Child0 Child2 Child4 Child5; index 3; found nothing"}));
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(rootRef);
+  std::vector<std::string> left;
+  for (auto& c : parent.children()) left.push_back(c->name);
+  EXPECT_EQ(left, (std::vector<std::string>{"Child0", "Child2", "Child4"}));
+  std::vector<std::string> rootsLeft;
+  for (auto& r : engine.activeScene().roots()) rootsLeft.push_back(r->name);
+  EXPECT_EQ(rootsLeft, (std::vector<std::string>{"Parent", "Root0", "Root1", "Root3"}));
+  // New objects take their places after the ones that stayed.
+  engine.CreateObject("Child6", &parent);
+  EXPECT_EQ(parent.GetChild(3)->name, "Child6");
+  EXPECT_EQ(parent.childCount(), 4u);
+}
+
 TEST(TimedCalls, ByNameWithCancelAndIsInvoking) {
   Engine engine;
   struct Stopper : Component {
