@@ -26,6 +26,13 @@ class ShotReplay : public Module {
   void BeginFrame(Engine& engine) override;
   void LateFrame(Engine& engine) override;
 
+  // Another shot, as long as none has been scripted yet (until the ball stands on the field): the
+  // level tool prepares one field and plays many shots on copies of its process.
+  void Aim(Shot shot) {
+    if (!scripted_) shot_ = shot;
+  }
+  bool scripted() const { return scripted_; }
+
   bool finished() const { return outcome_ != Outcome::Pending; }
   Outcome outcome() const { return outcome_; }
   // "shot 0,-300 level 1: complete, dominos 8/8, dia 0, tickets 0, 2.93 s": the time is when the

@@ -149,7 +149,8 @@ GenerateReport Generate(const GenerateSettings& s) {
       }
     }
     // 3. The full grid.
-    LevelFigures f = Solve(*level, s.full, &why);
+    std::vector<GridShot> fullGrid;
+    LevelFigures f = Solve(*level, s.full, &why, &fullGrid);
     if (!why.empty()) {
       reject(why);
       continue;
@@ -169,6 +170,12 @@ GenerateReport Generate(const GenerateSettings& s) {
     }
     if ((s.dia > 0 || s.ticket) && f.perfectShot.empty()) {
       reject("no perfect shot");
+      continue;
+    }
+    if (s.idea == "bounce" && std::any_of(fullGrid.begin(), fullGrid.end(), [](const GridShot& g) {
+          return g.counted && g.result.error.empty() && g.result.perfect() && g.result.bounces == 0;
+        })) {
+      reject("a shot without a bounce takes every pickup");
       continue;
     }
     // Kept: the file the solver measured, as the save path wrote it.

@@ -9,7 +9,7 @@
 //   2. the pickups, laid along the flight of its most robust winning shot (after the flight's
 //      first bounce for the "bounce" idea), written and checked again;
 //   3. the full solve: the win share within the bounds, the widest window wide enough, a perfect
-//      shot when pickups were asked for.
+//      shot when pickups were asked for (for "bounce", every perfect shot takes a bounce).
 // The same idea, seed and settings give the same file, byte for byte.
 #include <cstdint>
 #include <string>

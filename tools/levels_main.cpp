@@ -21,8 +21,9 @@
 //       (tools/generate.h)
 //       with a level number N as NAME it writes Level_N.json into the resources and stores its
 //       most robust shot as the level's solution once the game has won with it
-//   chainfall-levels order FROM TO
-//       renumbers levels FROM to TO by their stored win share, easiest first (files and solutions)
+//   chainfall-levels order FROM TO [--packs]
+//       renumbers levels FROM to TO by their stored win share, easiest first (files and solutions);
+//       with --packs whole packs of ten by their median, each pack ordered within
 //   chainfall-levels render N|FILE --out FILE.png [--shot SHOT]
 //       draws the level from above with the flight of its stored solution (tools/pictures.h)
 //   chainfall-levels table [--doc FILE] [--out FILE.png] [--solutions FILE] [--resources DIR]
@@ -81,8 +82,9 @@ struct ToolOptions {
   std::string from;
   SolveSettings solve;
   bool write = false;
-  std::string shot;  // render: this shot instead of the stored one
-  std::string doc;   // table: the guide to write into
+  std::string shot;    // render: this shot instead of the stored one
+  std::string doc;     // table: the guide to write into
+  bool packs = false;  // order: whole packs of ten
   GenerateSettings generate;
   bool flight = false;
   std::string solutions;  // empty: Data/solutions.json of the resources
@@ -378,7 +380,7 @@ int RunOrder(const ToolOptions& o) {
   if (!ParseLevel(o.argument, from) || o.more.empty() || !ParseLevel(o.more.front(), to) || to < from)
     return Usage("order wants two level numbers, FROM and TO");
   std::string why;
-  if (!OrderByWinShare(o.resources, o.SolutionsFile(), from, to, &why)) {
+  if (!OrderByWinShare(o.resources, o.SolutionsFile(), from, to, o.packs, &why)) {
     std::cerr << "chainfall-levels: order: " << why << "\n";
     return 1;
   }
@@ -458,6 +460,8 @@ int main(int argc, char** argv) {
       o.write = true;
     else if (args[i] == "--flight")
       o.flight = true;
+    else if (args[i] == "--packs")
+      o.packs = true;
     else if (args[i] == "--doc")
       ok = value(o.doc);
     else if (args[i] == "--shot")

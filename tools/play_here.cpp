@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop_shell.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "content/scenes.h"
@@ -15,6 +16,7 @@
 #include "game/project_names.h"
 #include "game/trace.h"
 #include "playfield/shot_replay.h"
+#include "playfield/solutions.h"
 
 namespace cf {
 
@@ -48,6 +50,7 @@ class ObstacleWitness : public Component {
 class PlayWatcher : public Module {
  public:
   PlayWatcher(PlayResult& result, bool recordFlight) : result_(result), recordFlight_(recordFlight) {}
+  void RecordFlight(bool on) { recordFlight_ = on; }
 
   void LateFrame(Engine&) override {
     GameManager* game = GameManager::_instance.Get();
@@ -95,8 +98,19 @@ void ReadTraceLine(const std::string& line, PlayResult& result) {
 
 }  // namespace
 
-PlayResult PlayHere(const PlayRequest& request, const std::string& dataDir) {
+struct PreparedField::Game {
   PlayResult result;
+  std::string error;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<FrameLoop> loop;
+  ShotReplay* shot = nullptr;
+  PlayWatcher* watcher = nullptr;
+  bool played = false;
+};
+
+PreparedField::PreparedField(const PlayRequest& request, const std::string& dataDir)
+    : game_(std::make_unique<Game>()) {
+  Game& g = *game_;
   // The command line the game would get, read by the game's own parser.
   std::vector<std::string> args{"--headless", "--shot", request.shot, "--data-dir", dataDir};
   if (!request.resources.empty()) args.insert(args.end(), {"--resources", request.resources});
@@ -106,8 +120,8 @@ PlayResult PlayHere(const PlayRequest& request, const std::string& dataDir) {
     args.insert(args.end(), {"--level", std::to_string(request.level)});
   ParsedOptions parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    result.error = parsed.error;
-    return result;
+    g.error = parsed.error;
+    return;
   }
   AppOptions& o = parsed.options;
 
@@ -116,42 +130,90 @@ PlayResult PlayHere(const PlayRequest& request, const std::string& dataDir) {
   if (o.resources.empty()) {
     ResourceLookup shipped = FindShippedResources();
     if (shipped.folder.empty()) {
-      result.error = shipped.error;
-      return result;
+      g.error = shipped.error;
+      return;
     }
     setup.resourcesRoot = shipped.folder;
   } else {
     setup.resourcesRoot = o.resources;
   }
   setup.seed = o.seed;
-  Engine engine(std::move(setup));
+  g.engine = std::make_unique<Engine>(std::move(setup));
+  Engine& engine = *g.engine;
   engine.AddModule<PhysicsWorld>();
-  if (!o.levelFile.empty()) GameManager::levelFileOverride = o.levelFile;
+  if (!o.levelFile.empty()) {
+    GameManager::levelFileOverride = o.levelFile;
+    // The game plays a level file in a data folder of its own, which it need not sync.
+    SetDurableWrites(false);
+  }
   if (o.level) GameManager::startLevel = *o.level;
   engine.AddModule<DataFolder>(dataDir);
   BuildSettingsModule::Install(engine);
   Trace::Enable(true);
-  Trace::SetSink([&result](const std::string& line) { ReadTraceLine(line, result); });
-  ShotReplay& shot = engine.AddModule<ShotReplay>(*o.shot);
+  Trace::SetSink([&g](const std::string& line) { ReadTraceLine(line, g.result); });
+  g.shot = &engine.AddModule<ShotReplay>(*o.shot);
   content::RegisterContent(engine);
   if (!engine.HasScene("Game")) engine.RegisterScene("Game", BuildPreviewScene);
   engine.LoadScene(engine.HasScene(content::kLoadingScene) ? content::kLoadingScene : "Game");
-  FrameLoop loop(engine, o, dataDir);
-  engine.AddModule<PlayWatcher>(result, request.recordFlight);
-  loop.stopWhen = [&shot] { return shot.finished(); };
-  loop.Run();
+  g.loop = std::make_unique<FrameLoop>(engine, o, dataDir);
+  engine.AddModule<DesktopShell>();
+  g.loop->escapeQuits = false;
+  g.watcher = &engine.AddModule<PlayWatcher>(g.result, request.recordFlight);
+  ShotReplay* shot = g.shot;
+  g.loop->stopWhen = [shot] { return shot->finished(); };
+  // The frames up to the one in which the ball is placed: the replay scripts its drag at the start
+  // of the next one.
+  auto ballPlaced = [] {
+    GameManager* game = GameManager::_instance.Get();
+    return game && game->tempBall;
+  };
+  while (!ballPlaced() && g.loop->Step()) {
+  }
+  if (!ballPlaced()) g.error = "the game placed no ball";
+}
 
-  result.summary = shot.Summary();
-  result.outcome = ShotReplay::OutcomeName(shot.outcome());
-  result.endedAt = engine.time().time;
+PreparedField::~PreparedField() {
+  Trace::SetSink(nullptr);
+  Trace::Enable(false);
+}
+
+const std::string& PreparedField::error() const {
+  return game_->error;
+}
+
+PlayResult PreparedField::Play(const std::string& shotText, bool recordFlight) {
+  Game& g = *game_;
+  if (!g.error.empty() || g.played) {
+    PlayResult r;
+    r.error = g.error.empty() ? "the field has been played already" : g.error;
+    return r;
+  }
+  g.played = true;
+  std::string why;
+  auto shot = Shot::Parse(shotText, &why);
+  if (!shot) {
+    g.result.error = why;
+    return g.result;
+  }
+  g.shot->Aim(*shot);
+  g.watcher->RecordFlight(recordFlight);
+  while (g.loop->Step()) {
+  }
+  PlayResult& result = g.result;
+  result.summary = g.shot->Summary();
+  result.outcome = ShotReplay::OutcomeName(g.shot->outcome());
+  result.endedAt = g.engine->time().time;
   if (GameManager* game = GameManager::_instance.Get()) {
     result.dominos = game->playCompleteCount;
     result.dia = game->gameDiaCount;
     result.tickets = game->tempClaimTicket;
   }
-  Trace::SetSink(nullptr);
-  Trace::Enable(false);
   return result;
+}
+
+PlayResult PlayHere(const PlayRequest& request, const std::string& dataDir) {
+  PreparedField field(request, dataDir);
+  return field.Play(request.shot, request.recordFlight);
 }
 
 std::string ResultToJson(const PlayResult& r) {

@@ -7,6 +7,7 @@
 // Beside what the game's own shot summary tells, the play is watched from outside the game: the
 // --trace events (the launch strength, the ball's contacts), which obstacle the ball or a domino
 // touched, and, when asked, the ball's flight.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,31 @@ struct PlayResult {
   bool perfect() const { return won() && dia == diaInLevel && tickets == ticketsInLevel; }
 };
 
-// Plays the request in this process, with `dataDir` as the private data folder (it should be new
-// and empty). Call it once per process, in a process that has built no engine before.
+// A field made ready for a shot: the game started exactly as `chainfall --headless` starts it for
+// the request, its frames run until the ball stands on the field (the frame after which the game's
+// shot replay scripts the drag). A prepared field plays one shot; to play many, prepare it once and
+// play each shot in a forked copy of the process (tools/play_pool.h). The game writes nothing into
+// its data folder during a play, so the copies may share it.
+//
+// Build at most one per process, in a process that has built no engine before.
+class PreparedField {
+ public:
+  PreparedField(const PlayRequest& level, const std::string& dataDir);
+  ~PreparedField();
+  PreparedField(const PreparedField&) = delete;
+  PreparedField& operator=(const PreparedField&) = delete;
+
+  const std::string& error() const;  // empty when the field is ready
+  // Plays the shot ("DX,DY" or "DX,DY@T") to its end. Once per field.
+  PlayResult Play(const std::string& shot, bool recordFlight);
+
+ private:
+  struct Game;
+  std::unique_ptr<Game> game_;
+};
+
+// Prepares the request's field and plays its shot, with `dataDir` as the private data folder (it
+// should be new and empty): the whole of one `chainfall --headless --shot` run.
 PlayResult PlayHere(const PlayRequest& request, const std::string& dataDir);
 
 // The result as one line of JSON and back (how a play's process hands it to the tool).

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,16 +31,21 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// A child that takes longer than this is stuck (a play ends within a minute of game time, which
+// runs in a few seconds at most): it is ended and its play counts as failed.
+constexpr auto kChildTimeLimit = std::chrono::seconds(300);
+
 struct Child {
   pid_t pid = -1;
   int fd = -1;
   size_t index = 0;
   std::string text;
+  std::chrono::steady_clock::time_point started;
 };
 
-// Forks a child that runs `run`, writes its answer into the pipe and leaves at once (no clean-up of
-// the game's objects: the answer is all the parent wants).
-bool Spawn(const std::function<std::string()>& run, Child& child) {
+// Forks a child that runs `run` with the pipe's end to write to, and leaves at once (no clean-up of
+// the game's objects: what it wrote is all the parent wants).
+bool SpawnWriter(const std::function<void(int)>& run, Child& child) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   std::fflush(nullptr);
@@ -48,13 +57,18 @@ bool Spawn(const std::function<std::string()>& run, Child& child) {
   }
   if (pid == 0) {
     ::close(fds[0]);
-    const std::string answer = run();
-    _exit(WriteAll(fds[1], answer) ? 0 : 3);
+    run(fds[1]);
+    _exit(0);
   }
   ::close(fds[1]);
   child.pid = pid;
   child.fd = fds[0];
+  child.started = std::chrono::steady_clock::now();
   return true;
+}
+
+bool Spawn(const std::function<std::string()>& run, Child& child) {
+  return SpawnWriter([&run](int fd) { WriteAll(fd, run()); }, child);
 }
 
 // Reads what is there; false at the end of the child's answer.
@@ -103,8 +117,10 @@ void ForkEach(size_t count, int jobs, const std::function<std::string(size_t)>& 
     if (running.empty()) continue;
     std::vector<pollfd> polls;
     for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-    if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) break;
+    if (::poll(polls.data(), polls.size(), 1000) < 0 && errno != EINTR) break;
+    const auto now = std::chrono::steady_clock::now();
     for (size_t k = polls.size(); k-- > 0;) {
+      if (now - running[k].started > kChildTimeLimit) ::kill(running[k].pid, SIGKILL);
       if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       if (ReadSome(running[k])) continue;
       const std::string text = Reap(running[k]);
@@ -149,21 +165,77 @@ std::vector<PlayResult> PlayAll(const std::vector<PlayRequest>& requests, int jo
   std::error_code ec;
   const fs::path root = ScratchRoot() / ("chainfall-plays-" + std::to_string(::getpid()));
   fs::create_directories(root, ec);
+  // The requests by the field they play on, in the order they first come.
+  std::vector<std::vector<size_t>> fields;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    auto same = [&](const std::vector<size_t>& f) {
+      const PlayRequest& a = requests[f.front()];
+      return a.level == requests[i].level && a.levelFile == requests[i].levelFile &&
+             a.resources == requests[i].resources;
+    };
+    auto it = std::find_if(fields.begin(), fields.end(), same);
+    if (it == fields.end())
+      fields.push_back({i});
+    else
+      it->push_back(i);
+  }
   size_t finished = 0;
-  ForkEach(
-      requests.size(), std::max(1, jobs),
-      [&](size_t i) {
-        const fs::path dir = root / std::to_string(i);
-        std::error_code e;
-        fs::create_directories(dir, e);
-        PlayResult r = PlayHere(requests[i], dir.string());
-        fs::remove_all(dir, e);
-        return ResultToJson(r);
-      },
-      [&](size_t i, const std::string& text) {
-        results[i] = ResultFromJson(text);
+  for (size_t f = 0; f < fields.size(); ++f) {
+    const std::vector<size_t>& mine = fields[f];
+    // The preparer: one process that starts the game for the field, then forks a copy of itself
+    // for every shot and passes each result on as a line "index TAB json".
+    Child preparer;
+    const bool spawned = SpawnWriter(
+        [&](int out) {
+          const fs::path data = root / std::to_string(f);
+          std::error_code e;
+          fs::create_directories(data, e);
+          PreparedField field(requests[mine.front()], data.string());
+          ForkEach(
+              mine.size(), std::max(1, jobs),
+              [&](size_t j) {
+                const PlayRequest& r = requests[mine[j]];
+                return ResultToJson(field.Play(r.shot, r.recordFlight));
+              },
+              [&](size_t j, const std::string& text) {
+                WriteAll(out, std::to_string(mine[j]) + "\t" + text + "\n");
+              });
+          fs::remove_all(data, e);
+        },
+        preparer);
+    if (!spawned) {
+      for (size_t i : mine)
+        results[i].error = std::string("no process for the plays: ") + std::strerror(errno);
+      continue;
+    }
+    std::vector<bool> got(requests.size(), false);
+    std::string pending;
+    for (;;) {
+      char buffer[65536];
+      const ssize_t n = ::read(preparer.fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      pending.append(buffer, static_cast<size_t>(n));
+      size_t line;
+      while ((line = pending.find('\n')) != std::string::npos) {
+        const std::string one = pending.substr(0, line);
+        pending.erase(0, line + 1);
+        const size_t tab = one.find('\t');
+        const size_t i = tab == std::string::npos ? requests.size() : std::stoul(one.substr(0, tab));
+        if (i >= requests.size()) continue;
+        results[i] = ResultFromJson(one.substr(tab + 1));
+        got[i] = true;
         if (progress) progress->Step(++finished);
-      });
+      }
+    }
+    const std::string death = Reap(preparer);
+    for (size_t i : mine)
+      if (!got[i]) {
+        results[i] = ResultFromJson(death);
+        if (results[i].error.empty()) results[i].error = "the field's process ended before this play";
+        if (progress) progress->Step(++finished);
+      }
+  }
   if (progress) progress->Finish();
   fs::remove_all(root, ec);
   return results;

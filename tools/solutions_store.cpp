@@ -180,7 +180,7 @@ bool WriteArray(const std::string& path, const Json& out, std::string* why) {
 }
 }  // namespace
 
-bool OrderByWinShare(const std::string& resources, const std::string& path, int from, int to,
+bool OrderByWinShare(const std::string& resources, const std::string& path, int from, int to, bool packs,
                      std::string* why) {
   FileLock lock(path);
   auto doc = ReadArray(path, why);
@@ -199,10 +199,32 @@ bool OrderByWinShare(const std::string& resources, const std::string& path, int 
     shares.push_back({(*entry)["winShare"].get<double>(), n});
   }
   // Easiest first; equal shares keep their order.
-  std::stable_sort(shares.begin(), shares.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  auto easierFirst = [](const auto& a, const auto& b) { return a.first > b.first; };
   std::map<int, int> newNumber;
-  for (size_t i = 0; i < shares.size(); ++i) newNumber[shares[i].second] = from + static_cast<int>(i);
+  if (!packs) {
+    std::stable_sort(shares.begin(), shares.end(), easierFirst);
+    for (size_t i = 0; i < shares.size(); ++i) newNumber[shares[i].second] = from + static_cast<int>(i);
+  } else {
+    // Whole packs of ten by their median, each pack's levels by their own share.
+    if ((to - from + 1) % 10 != 0) {
+      if (why) *why = "packs of ten: the range must hold whole packs";
+      return false;
+    }
+    std::vector<std::pair<double, std::vector<std::pair<double, int>>>> byPack;
+    for (size_t at = 0; at < shares.size(); at += 10) {
+      std::vector<std::pair<double, int>> pack(shares.begin() + at, shares.begin() + at + 10);
+      std::vector<double> v;
+      for (auto& one : pack) v.push_back(one.first);
+      std::sort(v.begin(), v.end());
+      byPack.push_back({(v[4] + v[5]) / 2, pack});
+    }
+    std::stable_sort(byPack.begin(), byPack.end(), easierFirst);
+    int next = from;
+    for (auto& one : byPack) {
+      std::stable_sort(one.second.begin(), one.second.end(), easierFirst);
+      for (auto& level : one.second) newNumber[level.second] = next++;
+    }
+  }
   // The files, through temporary names so that no file is overwritten on the way.
   const fs::path data = fs::path(resources) / "Data";
   std::error_code ec;

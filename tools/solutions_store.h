@@ -40,8 +40,9 @@ std::optional<StoredSolution> SolutionFor(const std::vector<StoredSolution>& all
 bool StoreSolution(const std::string& path, int level, const LevelFigures& figures, std::string* why);
 
 // Renumbers levels from..to (each must have its file and its solution) so that their stored win
-// shares fall from the first to the last; the level files in resources/Data move with them.
-bool OrderByWinShare(const std::string& resources, const std::string& path, int from, int to,
+// shares fall from the first to the last; the level files in resources/Data move with them. With
+// `packs`, whole packs of ten move by their median win share, and each pack is ordered within.
+bool OrderByWinShare(const std::string& resources, const std::string& path, int from, int to, bool packs,
                      std::string* why);
 
 }  // namespace cf
