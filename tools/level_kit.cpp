@@ -262,7 +262,7 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
     heading = AngleOf(first - kBall) + Radians(random.Uniform(-10, 10));
   } else if (idea == "bank") {
     const int side = random.Chance(0.5) ? 1 : -1;
-    first = Vec2(side * random.Uniform(2.4f, 3.4f), random.Uniform(-1, 5));
+    first = Vec2(side * random.Uniform(2.6f, 3.6f), random.Uniform(-3, 2));
     heading = -side * Radians(random.Uniform(60, 115));
   } else if (idea == "hide") {
     first = Vec2(random.Uniform(-2.6, 2.6), random.Uniform(-1, 4.5));
@@ -285,9 +285,9 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
   // The obstacles of the idea, placed on or near the line from the ball to the first domino.
   const double aside = random.Uniform(0.9, 2.2) * (random.Chance(0.5) ? 1 : -1);
   if (idea == "hide") {
-    const std::string name =
-        pick({"Bar_Short", "Bar_Long", "Block_Large", "Cylinder_Large", "Wall_Wide", "Bar_Long"});
-    obstacles.push_back(ObstacleRecord(name, onLine(random.Uniform(0.45, 0.7), random.Uniform(-0.4, 0.4)),
+    // Across the way: most of the first domino is hidden behind it.
+    const std::string name = pick({"Bar_Short", "Block_Large", "Cylinder_Large", "Block_Small", "Bar_Short"});
+    obstacles.push_back(ObstacleRecord(name, onLine(random.Uniform(0.45, 0.7), random.Uniform(-0.8, 0.8)),
                                        lineAngle + Radians(random.Uniform(-20, 20))));
   } else if (idea == "wall" || idea == "bounce" || idea == "fork") {
     // Beside the way: it takes some of the shots at the first domino and turns others onto it.
@@ -315,11 +315,10 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
     obstacles.push_back(gate);
   }
   if (idea == "paddle" || idea == "gauntlet") {
-    MapData paddle =
-        ObstacleRecord(pick({"Bar_Short", "Bar_Short", "Block_Large"}),
-                       onLine(idea == "paddle" ? random.Uniform(0.45, 0.75) : random.Uniform(0.72, 0.82),
-                              random.Uniform(-0.3, 0.3)),
-                       Radians(random.Uniform(0, 180)));
+    MapData paddle = ObstacleRecord(
+        pick({"Bar_Short", "Bar_Short", "Block_Large"}),
+        onLine(idea == "paddle" ? random.Uniform(0.45, 0.75) : random.Uniform(0.72, 0.82), aside * 0.6),
+        Radians(random.Uniform(0, 180)));
     paddle.moveType2 = true;
     paddle.RotateAngle =
         Vec3(0, static_cast<float>(random.Uniform(60, 150) * (random.Chance(0.5) ? 1 : -1)), 0);
