@@ -400,7 +400,11 @@ Interface BuildInterface(Engine& e) {
                                           })
                              .object();
   PlaceFromCorner(dominoButton, {680, -170});
-  PlaceFromCorner(*side.GetChild(0), {850, -170});
+  // The settings button follows the domino button (which the fit moves), one place to the right.
+  auto& beside = side.GetChild(0)->AddComponent<KeepBeside>();
+  beside.leader = dominoButton.GetComponent<RectTransform>();
+  beside.offset = Vec2(170, 0);
+  beside.Place();
 
   // The overlay over the lobby, game and result screens.
   Object& publicUi = FrameScreen(e, "PublicUi", canvas, true);

@@ -227,3 +227,18 @@ void CountUp::Update() {
 }
 
 }  // namespace cf::content
+
+namespace cf::content {
+
+void KeepBeside::Place() {
+  RectTransform* own = object().GetComponent<RectTransform>();
+  RectTransform* other = leader.Get();
+  if (!own || !other) return;
+  own->anchorMin = other->anchorMin;
+  own->anchorMax = other->anchorMax;
+  own->pivot = other->pivot;
+  own->sizeDelta = other->sizeDelta;
+  own->anchoredPosition = other->anchoredPosition + offset;
+}
+
+}  // namespace cf::content

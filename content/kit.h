@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/ui/graphics.h"
 
 namespace cf {
@@ -90,6 +91,26 @@ class CountUp : public Component {
   int target_ = 0;
   float elapsed_ = 0;
   std::string shown_;
+};
+
+}  // namespace cf::content
+
+namespace cf {
+class RectTransform;
+}
+
+namespace cf::content {
+
+// Keeps this object's rectangle beside another's: the same anchors, pivot and size, `offset`
+// canvas units from where that one is placed (for a button in a row whose first buttons the
+// safe-area fit moves).
+class KeepBeside : public Component {
+ public:
+  Ref<RectTransform> leader;
+  Vec2 offset{0};
+  void Place();
+  void OnEnable() override { Place(); }
+  void Update() override { Place(); }
 };
 
 }  // namespace cf::content

@@ -59,7 +59,7 @@ struct GpuState {
   GLuint flatVao = 0, flatVbo = 0;
   GLuint vao2d = 0, vbo2d = 0;
   GLuint white = 0;
-  gl::Target scene, multisample, half[2], quarter[2], final, shadow;
+  gl::Target scene, multisample, bloomNear[2], bloomWide[2], final, shadow;
   int maxSamples = 1;
   bool software = false;
   std::map<const Mesh*, GpuMesh> meshes;
@@ -86,7 +86,8 @@ struct GpuState {
     glDeleteVertexArrays(1, &vao2d);
     glDeleteBuffers(1, &vbo2d);
     glDeleteTextures(1, &white);
-    for (gl::Target* t : {&scene, &half[0], &half[1], &quarter[0], &quarter[1], &final, &shadow})
+    for (gl::Target* t :
+         {&scene, &bloomNear[0], &bloomNear[1], &bloomWide[0], &bloomWide[1], &final, &shadow})
       t->Destroy();
   }
 
@@ -240,8 +241,8 @@ void EnsureTargets(GpuState& g, int w, int h, int samples) {
   g.scene.Create(w, h, 2, sceneFormats, true);
   GLenum glow[1] = {GL_RGBA16F};
   for (int i = 0; i < 2; ++i) {
-    g.half[i].Create(std::max(1, w / 2), std::max(1, h / 2), 1, glow, false);
-    g.quarter[i].Create(std::max(1, w / 8), std::max(1, h / 8), 1, glow, false);
+    g.bloomNear[i].Create(std::max(1, w / 4), std::max(1, h / 4), 1, glow, false);  // the glow's core
+    g.bloomWide[i].Create(std::max(1, w / 8), std::max(1, h / 8), 1, glow, false);
   }
   GLenum finalFormat[1] = {GL_RGBA8};
   g.final.Create(w, h, 1, finalFormat, false);
@@ -572,10 +573,12 @@ void Renderer::ApplyGlow() {
     glUseProgram(g.blur);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(U(g.blur, "uSource"), 0);
-    // Bright pass: the glow target holds only what glows. Down to half size with a first blur, then
-    // widening blurs; a smaller copy gives the wide soft halo.
+    // Bright pass: the glow target holds only what glows. Down to a quarter of the size with a first
+    // blur, then widening blurs; an eighth-size copy gives the wide soft halo. A glow is soft, so a
+    // quarter-size blur looks the same as a half-size one at a quarter of the cost (on a software
+    // renderer the half-size blur took as long as the rest of the frame).
     for (int level = 0; level < 2; ++level) {
-      gl::Target* t = level == 0 ? g.half : g.quarter;
+      gl::Target* t = level == 0 ? g.bloomNear : g.bloomWide;
       float tx = 1.0f / t[0].width, ty = 1.0f / t[0].height;
       pass(t[0], g.scene.color[1], 0, 0);
       int passes = std::max(1, glowBlurPasses - level);
@@ -593,10 +596,10 @@ void Renderer::ApplyGlow() {
   glBindTexture(GL_TEXTURE_2D, g.scene.color[0]);
   glUniform1i(U(g.composite, "uScene"), 0);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, g.half[0].color[0]);
+  glBindTexture(GL_TEXTURE_2D, g.bloomNear[0].color[0]);
   glUniform1i(U(g.composite, "uBloomA"), 1);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, g.quarter[0].color[0]);
+  glBindTexture(GL_TEXTURE_2D, g.bloomWide[0].color[0]);
   glUniform1i(U(g.composite, "uBloomB"), 2);
   glUniform1f(U(g.composite, "uBloom"), glowEnabled ? glowIntensity : 0.0f);
   glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -80,7 +80,7 @@ class Renderer : public Module {
 
   // The glow post effect switch.
   bool glowEnabled = true;
-  // How far the bloom spreads, in blur passes at half resolution.
+  // How far the bloom spreads, in blur passes at a quarter of the resolution.
   int glowBlurPasses = 3;
   // How strongly the bloom is added.
   float glowIntensity = 1.6f;

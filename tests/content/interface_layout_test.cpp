@@ -5,8 +5,10 @@
 
 #include <functional>
 
+#include "content/field.h"
 #include "content/screen_tour.h"
 #include "engine/platform/ads.h"
+#include "engine/render/camera.h"
 #include "engine/ui/layout_check.h"
 #include "engine/ui/ui.h"
 #include "tests/shell/shell_world.h"
@@ -59,6 +61,43 @@ class InterfaceLayout : public ::testing::TestWithParam<Phone> {
                                   << all;
   }
 
+  // Whether the rectangle covers any of the convex screen polygon (the field as the camera sees it).
+  static bool Covers(const Rect& r, const std::vector<Vec2>& polygon) {
+    auto inside = [&](Vec2 p) {
+      bool allLeft = true, allRight = true;
+      for (size_t i = 0; i < polygon.size(); ++i) {
+        Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        allLeft &= cross >= 0;
+        allRight &= cross <= 0;
+      }
+      return allLeft || allRight;
+    };
+    for (Vec2 c : {Vec2(r.x, r.y), Vec2(r.xMax(), r.y), Vec2(r.x, r.yMax()), Vec2(r.xMax(), r.yMax())})
+      if (inside(c)) return true;
+    for (Vec2 p : polygon)
+      if (r.Contains(p)) return true;
+    return false;
+  }
+
+  // In the lobby and in play nothing of the interface lies over the floor inside the fences.
+  void CheckFieldClear(const std::string& state) {
+    Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    std::vector<Vec2> field;
+    // The floor as the player sees it: the near fence hides its near edge, so on that side it ends at
+    // the fence's top.
+    for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+      const float y = corner.y < 0 ? field::kFloorTop + field::kFenceHeight : field::kFloorTop;
+      Vec3 p = camera->WorldToScreenPoint(
+          Vec3(corner.x * field::kFieldHalfWidth, y, corner.y * field::kFieldHalfDepth));
+      field.emplace_back(p.x, p.y);
+    }
+    for (const LayoutElement& e : VisibleElements(*world->engine, *UiSystem::Of(*world->engine)))
+      EXPECT_FALSE(Covers(e.pixels, field)) << GetParam().width << "x" << GetParam().height << ", " << state
+                                            << ": " << e.name << " lies over the field";
+  }
+
   std::unique_ptr<ShellWorld> world;
 };
 
@@ -70,6 +109,7 @@ TEST_P(InterfaceLayout, EveryScreenInEachOfItsStatesIsClearAndInsideTheSafeArea)
       [&](const std::string& name) {
         stops.push_back(name);
         Check(name);
+        if (name == "lobby" || name == "game") CheckFieldClear(name);
       },
       &error);
   EXPECT_TRUE(toured) << error;
