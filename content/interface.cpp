@@ -362,7 +362,9 @@ Interface BuildInterface(Engine& e) {
   Interface out;
   Object& canvasObject = e.CreateObject("Canvas");
   canvasObject.layer = e.layers().NameToLayer("UI");
-  canvasObject.AddComponent<Canvas>();
+  // On a screen wider than 9:16 (a desktop window) the whole 1080 x 1920 frame stays in view, beside
+  // the field, which is kept at 9:16 in the middle.
+  canvasObject.AddComponent<Canvas>().expand = true;
   canvasObject.AddComponent<RectTransform>();
   out.canvas = &canvasObject;
   Object* canvas = &canvasObject;

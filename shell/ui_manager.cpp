@@ -1,5 +1,7 @@
 #include "shell/ui_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/build_settings.h"
@@ -90,7 +92,9 @@ void UiManager::FitToSafeArea() {
   float scale = 1;
   if (auto* rect = ComponentOf<RectTransform>(lobbyUi.Get()))
     if (Canvas* canvas = rect->canvas(); canvas && canvas->scaleFactor() > 0) scale = canvas->scaleFactor();
-  height = SafeAreaMargin(safe.width / scale, safe.height / scale);
+  // A canvas that keeps the whole frame in view on a screen wider than 9:16 is wider than the frame:
+  // the frame stays 1080 units wide there, so the margin is measured for that width.
+  height = SafeAreaMargin(std::min(safe.width / scale, 1080.0f), safe.height / scale);
   const Vec2 corner(kCornerX, height + kCornerY);
   PlaceAt(Child(lobbyUi.Get(), 1), corner);
   PlaceAt(Child(Child(lobbyUi.Get(), 2), 1), corner);

@@ -12,6 +12,10 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080, 1920};
   // 0 scales by width, 1 by height, between: a blend (logarithmic, as phone layouts expect).
   float matchWidthOrHeight = 0;
+  // Instead: the largest scale at which the whole reference resolution fits on the screen, so a
+  // screen wider than the reference shows it whole with room at the sides (matchWidthOrHeight is
+  // then unused).
+  bool expand = false;
   // Canvases with higher sorting order are drawn over (and take pointer input before) lower ones.
   int sortingOrder = 0;
 

@@ -11,6 +11,7 @@ namespace cf {
 float Canvas::scaleFactor() const {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
   float byWidth = std::log2(w / referenceResolution.x), byHeight = std::log2(h / referenceResolution.y);
   return std::exp2(byWidth + (byHeight - byWidth) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
 }

@@ -29,6 +29,7 @@ const Phone kPhones[] = {
     {720, 1280, std::nullopt},
     {1080, 1920, std::nullopt},
     {1170, 2532, Rect{0, 102, 1170, 2532 - 102 - 141}},  // a notch at the top, a home bar below
+    {1000, 1000, std::nullopt},                          // a desktop window made wide
 };
 
 class InterfaceLayout : public ::testing::TestWithParam<Phone> {

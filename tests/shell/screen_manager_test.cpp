@@ -455,6 +455,7 @@ TEST(ScreenSafeArea, TheScreensAndCornerButtonsArePlacedByTheMarginAtStart) {
       {1080, 2400, Rect{0, 30, 1080, 2310}, 195},  // a notch: only the safe part counts
       {540, 960, std::nullopt, 0},                 // the default window
       {540, 1170, std::nullopt, 210},              // half the pixels of 1080 x 2340, the same layout
+      {1536, 1920, std::nullopt, 0},               // a wide window: the whole frame in view, beside the field
   };
   for (const Case& c : cases) {
     ShellWorld world(WorldSetup::WithScreen(c.width, c.height, c.safeArea));

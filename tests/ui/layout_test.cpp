@@ -34,6 +34,26 @@ TEST_F(UiLayout, CanvasScalesTheReferenceResolutionByWidth) {
   EXPECT_NEAR(canvas->scaleFactor(), 2048.0f / 1920, 1e-5);
 }
 
+TEST_F(UiLayout, AnExpandingCanvasKeepsTheWholeReferenceInViewOnAnyScreen) {
+  canvas->expand = true;
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  const Case cases[] = {
+      {540, 960, 0.5f},              // 9:16: as by width
+      {1170, 2532, 1170.0f / 1080},  // taller: by width, room above and below
+      {1000, 1000, 1000.0f / 1920},  // wider: by height, room at the sides
+      {1920, 1080, 1080.0f / 1920},
+  };
+  for (const Case& c : cases) {
+    Screen::SetSize(c.w, c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5) << c.w << "x" << c.h;
+    EXPECT_GE(canvas->size().x, 1080 - 1e-2) << c.w << "x" << c.h;
+    EXPECT_GE(canvas->size().y, 1920 - 1e-2) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(UiLayout, AnchorsPivotsAndSizes) {
   struct Case {
     const char* what;
