@@ -1,6 +1,7 @@
 // The interface of the game scene: one canvas at 1080 x 1920 with the screens the screen manager
 // shows and hides. The game code reaches parts of the screens by child index, so the order of the
 // children below is part of the layout:
+//   lobbyUi    0 hint, 1 ball shop button, 2 side buttons (0 settings, 1 domino shop)
 //   publicUi   0 top bar, 1 dia panel (0 icon, 1 the dia label), 2 level label, 3 skip button,
 //              4-8 level test tools (next, previous, the toggle that shows the game-over screen,
 //              input field, go), 9 ticket icons (0-2), 10 the toggle that hides the test tools
@@ -23,10 +24,13 @@
 //   TicketEvent 0 backdrop, 1 title, 2 fixed panel (0 frame, 1 big prize picture, 2 its 1000-dia text,
 //              3 caption, 4 ball won, 5 hint, 6 ticket icons 0-2, 7 three more tickets for an ad,
 //              8 note, 9 close), 3 the nine tickets (0 dia won, 1 dia icon, 2 ball won), 4 the cover
-//              rows (each 0 the row of three covers, sliding up into place)
-//   RewardedUi 0 backdrop, 1 title, 2 reward picture, 3 caption, 4 close, 5 second picture
+//              rows 0-2 (each 0 the row of three covers, sliding up into place) and 3 the board's
+//              window that clips them
+//   RewardedUi 0 backdrop, 1 title, 2 reward picture, 3 caption, 4 close, 5 the ring around the
+//              picture (shown with it)
 //   AdCover    the cover while a rewarded ad is asked for and plays; TestAdLayer 0 the test ad's
-//              page, 1 the test banner (both drawn as the ad network's test mode shows them)
+//              page, 1 the banner's place (its child the test banner), both drawn as an ad
+//              network's test mode shows them
 // Every screen but the lobby keeps clear of the notch and of the banner strip at the bottom.
 #include "content/kit.h"
 #include "content/scenes.h"

@@ -8,7 +8,8 @@
 //   publicUi        0 and 9 hidden while a shop is open, 4-8 the level-test tools (6 the toggle that
 //                   shows the game-over screen), 10 the toggle that hides the tools
 //   gameUi          0 the in-play button
-//   gameCompleteUi  3 the label of the dia won
+//   gameCompleteUi  3 the label of the dia won, 5 the level cleared, 6 what the play picked up
+//   gameOverUi      3 the dominos that fell ("14 / 16")
 //   ballShop        3 the common tab, 4 the unique tab
 //   settingsUi      2 music, 3 sound, 4 vibration toggles; 5 moved by the safe-area fit
 //   lobbyUi         1, and child 1 of 2, moved by the safe-area fit
