@@ -591,11 +591,11 @@ Interface BuildInterface(Engine& e) {
                     Tone::Reward, [ui] {
                       if (ui) ui->RateUrlOpen();
                     });
-    kit::MakeButton(e, "LaterButton", &rate, {0.5f, 0.5f}, {0, -150}, {560, 130}, "LATER", "", Tone::Plain,
-                    [ui] {
+    kit::MakeButton(e, "LaterButton", &rate, {0.5f, 0.5f}, {0, -150}, {560, 130}, "LATER", "Icons/Later",
+                    Tone::Plain, [ui] {
                       if (ui) ui->RatePopLater();
                     });
-    kit::MakeButton(e, "CloseButton", &rate, {0.5f, 0.5f}, {0, -310}, {560, 130}, "NO, THANKS", "",
+    kit::MakeButton(e, "CloseButton", &rate, {0.5f, 0.5f}, {0, -310}, {560, 130}, "NO, THANKS", "Icons/Close",
                     Tone::Plain, [ui] {
                       if (ui) ui->RatePopClose();
                     });

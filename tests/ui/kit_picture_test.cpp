@@ -2,7 +2,10 @@
 // stay sharp at every size, a pressed button shrinks, a screen fades in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/input/input.h"
+#include "engine/render/svg_picture.h"
 #include "engine/ui/ui.h"
 #include "tests/render/gl_fixture.h"
 
@@ -107,6 +110,29 @@ TEST_F(UiKitPicture, VectorIconsAreDrawnAtTheSizeShown) {
   }
   EXPECT_TRUE(renderer->IsVectorPicture(*engine, "Icons/Gem"));
   EXPECT_FALSE(renderer->IsVectorPicture(*engine, "Sprites/Dia"));
+}
+
+TEST(UiKitIcons, EveryShippedIconDrawsAndLeavesItsCornersClear) {
+  // Each vector picture in resources/Icons draws into a 64 x 64 picture with some ink and does not
+  // fill the whole square (a broken file or a lost viewBox would).
+  int icons = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(CHAINFALL_RESOURCES_DIR) / "Icons")) {
+    if (entry.path().extension() != ".svg") continue;
+    ++icons;
+    std::string why;
+    auto image = RasteriseSvg(entry.path(), 64, 64, &why);
+    ASSERT_TRUE(image) << entry.path() << ": " << why;
+    int ink = 0;
+    for (size_t i = 3; i < image->rgba.size(); i += 4) ink += image->rgba[i] > 128;
+    EXPECT_GT(ink, 64 * 64 / 20) << entry.path().filename();
+    EXPECT_LT(ink, 64 * 64 * 95 / 100) << entry.path().filename();
+  }
+  EXPECT_GE(icons, 20);
+  std::string why;
+  EXPECT_FALSE(
+      RasteriseSvg(std::filesystem::path(CHAINFALL_RESOURCES_DIR) / "Icons" / "Missing.svg", 64, 64, &why));
+  EXPECT_FALSE(why.empty());
 }
 
 TEST_F(UiKitPicture, APressedButtonShrinksAndAShownScreenFadesIn) {
