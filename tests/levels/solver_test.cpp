@@ -14,6 +14,7 @@
 #include "tools/level_faults.h"
 #include "tools/pictures.h"
 #include "tools/play_pool.h"
+#include "tools/solutions_store.h"
 #include "tools/solver.h"
 #include "tools/verify.h"
 
@@ -336,6 +337,51 @@ TEST(LevelPictures, TheFieldIsDrawnWithTheShotsFlight) {
   EXPECT_EQ(FlightPixels(without), 0);
   EXPECT_GT(FlightPixels(with), 7 * 40 * 2) << "a line of 3 px over some 7 m at 40 px a metre";
   EXPECT_FALSE(DrawLevel(picture, (fixture.dir.path / "no-such-folder" / "x.png").string(), &why));
+}
+
+// ---- The solutions file ---------------------------------------------------------------------------
+
+TEST(LevelSolutions, StoringKeepsTheOtherEntriesAndOrderingMovesFilesWithTheirSolutions) {
+  TempDir res;
+  std::filesystem::create_directories(res.path / "Data");
+  const std::string file = (res.path / "Data" / "solutions.json").string();
+  std::ofstream(file) << "[{\"level\": 2, \"shot\": \"0,-100\", \"note\": \"kept\"}]\n";
+  // Levels 1 to 3, each file telling which it was by its domino's place.
+  for (int n = 1; n <= 3; ++n)
+    std::ofstream(res.path / "Data" / ("Level_" + std::to_string(n) + ".json"))
+        << JsonHelper::ToJson(std::vector<MapData>{Record(0, "DominoCommon000", {0, 1.1f, float(n)})});
+  const double shares[] = {0.02, 0.05, 0.03};
+  std::string why;
+  for (int n = 1; n <= 3; ++n) {
+    LevelFigures f;
+    f.shot = "1," + std::to_string(-100 - n);
+    f.winShare = shares[n - 1];
+    f.window = 4;
+    f.fewestBounces = 0;
+    ASSERT_TRUE(StoreSolution(file, n, f, &why)) << why;
+  }
+  auto stored = ReadSolutions(file, &why);
+  ASSERT_TRUE(stored) << why;
+  ASSERT_EQ(stored->size(), 3u);
+  EXPECT_EQ(SolutionFor(*stored, 2)->shot, "1,-102") << "the new shot replaces the old";
+  EXPECT_NE(ReadAll(file).find("\"note\":\"kept\""), std::string::npos)
+      << "a key the tool does not write stays";
+
+  // Easiest first: old level 2 (5 %) becomes 1, old 3 (3 %) becomes 2, old 1 (2 %) becomes 3.
+  ASSERT_TRUE(OrderByWinShare(res.path.string(), file, 1, 3, false, &why)) << why;
+  stored = ReadSolutions(file, &why);
+  ASSERT_TRUE(stored);
+  const int wasLevel[] = {2, 3, 1};
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(SolutionFor(*stored, n)->shot, "1," + std::to_string(-100 - wasLevel[n - 1]));
+    auto level = LevelFromFile((res.path / "Data" / ("Level_" + std::to_string(n) + ".json")).string(),
+                               res.path.string(), &why);
+    ASSERT_TRUE(level);
+    EXPECT_FLOAT_EQ(level->records.front().Pos.z, float(wasLevel[n - 1]));
+  }
+  // A level without a file or a measured share cannot be ordered: nothing moves.
+  EXPECT_FALSE(OrderByWinShare(res.path.string(), file, 1, 4, false, &why));
+  EXPECT_EQ(SolutionFor(*ReadSolutions(file, &why), 1)->shot, "1,-102");
 }
 
 }  // namespace
