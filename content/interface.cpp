@@ -412,7 +412,60 @@ Interface BuildInterface(Engine& e) {
   beside.offset = Vec2(170, 0);
   beside.Place();
 
-  // The overlay over the lobby, game and result screens.
+  // A panel shown with the lobby only: the tip, on the near fence below the ball.
+  Object& remainder = ScreenObject(e, "RemainderUi", canvas, true);
+  auto& tip = Title(e, "Tip", &remainder, {0.5f, 0.5f}, {0, -768}, {900, 56}, "KNOCK DOWN EVERY DOMINO", 40);
+  tip.color = kit::kGold;
+
+  // The game screen: its child 0 restarts the play.
+  Object& gameUi = FrameScreen(e, "GameUi", canvas, false);
+  kit::RoundButton(e, "RestartButton", &gameUi, {1, 1}, {-100, -262}, 124, "Icons/Retry", "RETRY",
+                   Tone::Plain, [] { Game().GoRePlay(1); });
+
+  Object& complete = FrameScreen(e, "GameCompleteUi", canvas, false);
+  FadesIn(complete);
+  {
+    Object& dim = Backdrop(e, &complete, Color{0.02f, 0.03f, 0.08f, 0.72f});  // 0
+    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, 30}, {880, 1160}).raycastTarget = false;
+    auto& title = Title(e, "Title", &complete, {0.5f, 0.5f}, {0, 420}, {800, 130}, "LEVEL CLEAR!", 100);  // 1
+    title.color = kit::kGold;
+    kit::MakeButton(e, "NextButton", &complete, {0.5f, 0.5f}, {0, -200}, {600, 160}, "NEXT", "Icons/Next",
+                    Tone::Positive, [] { Game().GoNextLevel(); });                              // 2
+    auto& won = Title(e, "DiaWon", &complete, {0.5f, 0.5f}, {50, 150}, {420, 150}, "20", 130);  // 3
+    won.alignment = TextAnchor::MiddleLeft;
+    won.color = kit::kGem;
+    won.object().AddComponent<CountUp>();
+    kit::MakeButton(e, "RewardButton", &complete, {0.5f, 0.5f}, {0, -375}, {600, 140}, "PRIZE", "Icons/Gift",
+                    Tone::Reward, [] {  // 4
+                      if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("gamecomplete");
+                    });
+    auto& level = Title(e, "Level", &complete, {0.5f, 0.5f}, {0, 528}, {600, 70}, "LEVEL 1", 52);  // 5
+    level.color = kit::kSoftText;
+    auto& collected = Label(e, "Collected", &complete, {0.5f, 0.5f}, {0, 30}, {780, 60}, "", 38);  // 6
+    collected.color = kit::kSoftText;
+    auto& prize = Label(e, "PrizeLine", &complete, {0.5f, 0.5f}, {0, -485}, {780, 54},
+                        "WATCH AN AD: DIA, A TICKET OR A BALL", 32);  // 7
+    prize.color = kit::kSoftText;
+    kit::Icon(e, "Gem", complete.GetChild(3), {0, 0.5f}, {-70, 0}, {110, 110}, kit::kIconGem);
+  }
+
+  Object& over = FrameScreen(e, "GameOverUi", canvas, false);
+  FadesIn(over);
+  {
+    Object& dim = Backdrop(e, &over, Color{0.02f, 0.03f, 0.08f, 0.72f});  // 0
+    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, 40}, {880, 860}).raycastTarget = false;
+    auto& title = Title(e, "Title", &over, {0.5f, 0.5f}, {0, 330}, {800, 130}, "SO CLOSE!", 100);  // 1
+    title.color = Color{1.0f, 0.45f, 0.55f, 1};
+    kit::MakeButton(e, "ReplayButton", &over, {0.5f, 0.5f}, {0, -200}, {600, 160}, "RETRY", "Icons/Retry",
+                    Tone::Positive, [] { Game().GoRePlay(0); });                  // 2
+    Title(e, "Fallen", &over, {0.5f, 0.5f}, {0, 120}, {600, 150}, "0 / 0", 130);  // 3
+    auto& fallen =
+        Label(e, "FallenCaption", &over, {0.5f, 0.5f}, {0, 10}, {700, 56}, "DOMINOS DOWN", 38);  // 4
+    fallen.color = kit::kSoftText;
+  }
+
+  // The overlay over the lobby, game and result screens, drawn over them: the dia counter counts the
+  // pay up above the completion screen.
   Object& publicUi = FrameScreen(e, "PublicUi", canvas, true);
   {
     auto& top = kit::Panel(e, "TopBar", &publicUi, {0.5f, 1}, {0, -88}, {1040, 150},
@@ -476,58 +529,6 @@ Interface BuildInterface(Engine& e) {
       if (ui) ui->CallEditor();
     };
     testToggle.SetActive(false);
-  }
-
-  // A panel shown with the lobby only: the tip, on the near fence below the ball.
-  Object& remainder = ScreenObject(e, "RemainderUi", canvas, true);
-  auto& tip = Title(e, "Tip", &remainder, {0.5f, 0.5f}, {0, -768}, {900, 56}, "KNOCK DOWN EVERY DOMINO", 40);
-  tip.color = kit::kGold;
-
-  // The game screen: its child 0 restarts the play.
-  Object& gameUi = FrameScreen(e, "GameUi", canvas, false);
-  kit::RoundButton(e, "RestartButton", &gameUi, {1, 1}, {-100, -262}, 124, "Icons/Retry", "RETRY",
-                   Tone::Plain, [] { Game().GoRePlay(1); });
-
-  Object& complete = FrameScreen(e, "GameCompleteUi", canvas, false);
-  FadesIn(complete);
-  {
-    Object& dim = Backdrop(e, &complete, Color{0.02f, 0.03f, 0.08f, 0.72f});  // 0
-    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, 30}, {880, 1160}).raycastTarget = false;
-    auto& title = Title(e, "Title", &complete, {0.5f, 0.5f}, {0, 420}, {800, 130}, "LEVEL CLEAR!", 100);  // 1
-    title.color = kit::kGold;
-    kit::MakeButton(e, "NextButton", &complete, {0.5f, 0.5f}, {0, -200}, {600, 160}, "NEXT", "Icons/Next",
-                    Tone::Positive, [] { Game().GoNextLevel(); });                              // 2
-    auto& won = Title(e, "DiaWon", &complete, {0.5f, 0.5f}, {50, 150}, {420, 150}, "20", 130);  // 3
-    won.alignment = TextAnchor::MiddleLeft;
-    won.color = kit::kGem;
-    won.object().AddComponent<CountUp>();
-    kit::MakeButton(e, "RewardButton", &complete, {0.5f, 0.5f}, {0, -375}, {600, 140}, "PRIZE", "Icons/Gift",
-                    Tone::Reward, [] {  // 4
-                      if (Admob* ads = Admob::Instance()) ads->CallVideoRewardAd("gamecomplete");
-                    });
-    auto& level = Title(e, "Level", &complete, {0.5f, 0.5f}, {0, 528}, {600, 70}, "LEVEL 1", 52);  // 5
-    level.color = kit::kSoftText;
-    auto& collected = Label(e, "Collected", &complete, {0.5f, 0.5f}, {0, 30}, {780, 60}, "", 38);  // 6
-    collected.color = kit::kSoftText;
-    auto& prize = Label(e, "PrizeLine", &complete, {0.5f, 0.5f}, {0, -485}, {780, 54},
-                        "WATCH AN AD: DIA, A TICKET OR A BALL", 32);  // 7
-    prize.color = kit::kSoftText;
-    kit::Icon(e, "Gem", complete.GetChild(3), {0, 0.5f}, {-70, 0}, {110, 110}, kit::kIconGem);
-  }
-
-  Object& over = FrameScreen(e, "GameOverUi", canvas, false);
-  FadesIn(over);
-  {
-    Object& dim = Backdrop(e, &over, Color{0.02f, 0.03f, 0.08f, 0.72f});  // 0
-    kit::Panel(e, "Card", &dim, {0.5f, 0.5f}, {0, 40}, {880, 860}).raycastTarget = false;
-    auto& title = Title(e, "Title", &over, {0.5f, 0.5f}, {0, 330}, {800, 130}, "SO CLOSE!", 100);  // 1
-    title.color = Color{1.0f, 0.45f, 0.55f, 1};
-    kit::MakeButton(e, "ReplayButton", &over, {0.5f, 0.5f}, {0, -200}, {600, 160}, "RETRY", "Icons/Retry",
-                    Tone::Positive, [] { Game().GoRePlay(0); });                  // 2
-    Title(e, "Fallen", &over, {0.5f, 0.5f}, {0, 120}, {600, 150}, "0 / 0", 130);  // 3
-    auto& fallen =
-        Label(e, "FallenCaption", &over, {0.5f, 0.5f}, {0, 10}, {700, 56}, "DOMINOS DOWN", 38);  // 4
-    fallen.color = kit::kSoftText;
   }
 
   Object& dominoShop = SafeScreen(e, "DominoShop", canvas, false);
