@@ -41,7 +41,7 @@ std::string HelpText() {
          "  --safe-area X,Y,W,H  the screen's safe area in pixels, as on a phone with a notch\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --demo             level 1 played with its winning shot, on a fresh state (no save touched)\n"
-         "  --level N          start at level N instead of the saved level\n"
+         "  --level N          start at level N (1 to 1000000) instead of the saved level\n"
          "  --level-file FILE  play that level file with a fresh state in a temporary data folder (no save\n"
          "                     is touched)\n"
          "  --from-notification ID  start as if opened by a tap on the scheduled notification ID (the\n"
