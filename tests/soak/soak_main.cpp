@@ -147,6 +147,8 @@ class Session {
     const Memory end = Measure(*engine_);
     const int measured = std::max(1, options_.plays - std::min(kWarmUp, options_.plays));
     const double perPlay = static_cast<double>(end.heapBytes - start.heapBytes) / measured;
+    // A sanitizer's allocator keeps no malloc statistics: the heap is then not known.
+    const bool heapKnown = start.heapBytes > 0 && end.heapBytes > 0;
     std::printf(
         "soak: %d plays (%d won, %d lost, %d retried), %d full-screen ads, %d pop-ups pressed, level %d\n",
         options_.plays, won_, lost_, retried_, ads_, popUps_, Game().saveLevel);
@@ -158,12 +160,15 @@ class Session {
     std::printf(
         "soak: memory at the end:    resident %.1f MiB, heap %lld bytes, %zu objects, %zu components\n",
         end.residentBytes / 1048576.0, end.heapBytes, end.objects, end.components);
-    std::printf("soak: heap growth %.1f bytes per play over %d plays\n", perPlay, measured);
+    if (heapKnown)
+      std::printf("soak: heap growth %.1f bytes per play over %d plays\n", perPlay, measured);
+    else
+      std::printf("soak: heap growth not known (this allocator keeps no statistics)\n");
     std::printf("soak: digest %016llx\n", digest_.value());
     // The field is built anew for every play: a leak of objects shows as a count that keeps rising.
     if (end.objects > start.objects + 64 || end.components > start.components + 256)
       return Fail("objects or components pile up from play to play");
-    if (options_.maxGrowth >= 0 && perPlay > options_.maxGrowth)
+    if (options_.maxGrowth >= 0 && heapKnown && perPlay > options_.maxGrowth)
       return Fail("the heap grew by more than " + std::to_string(options_.maxGrowth) + " bytes per play");
     return 0;
   }
