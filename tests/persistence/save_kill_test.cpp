@@ -3,6 +3,7 @@
 // save the child finished or the one it was in the middle of, never anything older or torn.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -58,7 +59,8 @@ TEST(SaveKilled, AfterEveryKillTheSaveHoldsTheLastOrTheUnfinishedSave) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child stopped by itself: " << status;
-    int finished = known, level = 0;
+    // A child that found no save wrote the first run's record (level 1) before its first report.
+    int finished = std::max(known, 1), level = 0;
     while (::read(fds[0], &level, sizeof level) == sizeof level) finished = level;
     ::close(fds[0]);
 
