@@ -103,11 +103,13 @@ bool SaveDataController::UserSaveData(const SaveData& state) {
   if (saveBlocked_) return fail("the unreadable save of this start could not be set aside and is left alone");
   if (FileResult r = EnsureFolder(folder_->Path("ad")); !r) return fail(r.error);
 
-  // Every save of this run adds one entry, and all entries are the current record.
+  // The file holds one record, the current state. (Writing one more copy of it at every save of
+  // a run, as the list once did, only made the file and each save grow through a long session; a
+  // reader takes the last record either way.)
   SaveData next = state;
   next.saveDate = Stamp();
   SaveList list;
-  list.saveDatasObj.assign(saveDatas.size() + 1, next);
+  list.saveDatasObj.assign(1, next);
   const std::string text = Encrypt(ToJson(list), privateKey_);
   if (text.empty()) return fail("the cipher could not run");
 

@@ -114,7 +114,7 @@ class SaveDataController : public Component {
   static constexpr const char* kDecoyFile3 = "other/analytics.json";
 
   SaveList saveDatasList;           // what the save file serialises
-  std::vector<SaveData> saveDatas;  // one entry per save of this run, all equal to the last
+  std::vector<SaveData> saveDatas;  // the records of the last save: the current state, once
   SaveData saveData;                // the record the last save wrote
 
   const std::string& privateKey();

@@ -5,8 +5,9 @@
 namespace cf {
 
 void Log::Write(LogLevel level, const std::string& text) {
-  // Bounded so a runaway message in a long session cannot eat the memory.
-  if (lines_.size() >= 100000) lines_.erase(lines_.begin(), lines_.begin() + 50000);
+  // Only the recent lines are kept (listeners see every one), so that a long session's memory stays
+  // flat: the oldest half goes once the log is full.
+  if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 2);
   lines_.push_back({level, text});
   if (echo_) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";

@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: every line the game writes, kept so tests can read it back, and handed to
 // listeners (standard error, the --trace stream).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class Log {
   void Error(const std::string& text) { Write(LogLevel::Error, text); }
   void Write(LogLevel level, const std::string& text);
 
+  // The most recent lines (at most kKeptLines; listeners are told every line).
+  static constexpr size_t kKeptLines = 4096;
   const std::vector<LogLine>& Lines() const { return lines_; }
   bool Contains(const std::string& fragment) const;
   int Count(const std::string& fragment) const;

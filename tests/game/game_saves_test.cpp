@@ -116,6 +116,7 @@ TEST_F(GameSaves, QuitWritesNothingWhileTheTicketEventIsOpen) {
   EXPECT_EQ(SizeOf(GainLog()), logBefore);
 
   g.ticketEvent->SetActive(false);
+  g.saveLevel = 6;
   world->engine->SendApplicationQuit();
   EXPECT_NE(ReadWholeFile(Save()), saveBefore);
   EXPECT_GT(SizeOf(GainLog()), logBefore);

@@ -295,7 +295,7 @@ TEST(SaveWriteFailure, AFailedSaveIsNotCountedAndTheNextOneWorks) {
   ASSERT_TRUE(world.controller().SaveUserData(Progress()));
   std::optional<std::string> json = SaveDataController::Decrypt(ReadFile(tmp.path() / "ad/ad_js.json"), kKey);
   ASSERT_TRUE(json.has_value());
-  EXPECT_EQ(ToJson(SaveList{{world.controller().saveData, world.controller().saveData}}), *json);
+  EXPECT_EQ(ToJson(SaveList{{world.controller().saveData}}), *json);
 }
 
 TEST(SaveWriteFailure, WithoutADataFolderNothingIsReadOrWritten) {

@@ -114,7 +114,8 @@ TEST(SaveFile, SecondStartReadsTheFileAndLeavesItUnchanged) {
   EXPECT_EQ(DecryptedSave(tmp.path())["saveDatasObj"].size(), 1u);
 }
 
-TEST(SaveFile, ThreeSavesWriteThreeIdenticalRecordsAndLoadingTakesTheLast) {
+// A long session does not grow the save: every save writes one record, the current state.
+TEST(SaveFile, EverySaveWritesOneRecordOfTheCurrentStateAndLoadingTakesIt) {
   TempFolder tmp;
   SaveData state = Played();
   {
@@ -124,15 +125,12 @@ TEST(SaveFile, ThreeSavesWriteThreeIdenticalRecordsAndLoadingTakesTheLast) {
       world.clock().Advance(60);
       ASSERT_TRUE(world.controller().SaveUserData(state));
     }
-    EXPECT_EQ(world.controller().saveDatas.size(), 3u);
+    EXPECT_EQ(world.controller().saveDatas.size(), 1u);
   }
   Json file = DecryptedSave(tmp.path());
-  ASSERT_EQ(file["saveDatasObj"].size(), 3u);
-  for (const Json& rec : file["saveDatasObj"]) {
-    EXPECT_EQ(rec, file["saveDatasObj"][2]);
-    EXPECT_EQ(rec["level"], 14);
-    EXPECT_EQ(rec["saveDate"], "2021/05/03 03:07:05");
-  }
+  ASSERT_EQ(file["saveDatasObj"].size(), 1u);
+  EXPECT_EQ(file["saveDatasObj"][0]["level"], 14);
+  EXPECT_EQ(file["saveDatasObj"][0]["saveDate"], "2021/05/03 03:07:05");
   World world(tmp.path());
   LoadResult r = world.controller().LoadUserData(GameDefaults(), kRules);
   EXPECT_EQ(r.status, LoadStatus::Loaded);
