@@ -43,7 +43,9 @@ std::string Sha256(const std::string& text) {
   return hex;
 }
 
-// The game's standard output for one headless shot: its trace and its summary line.
+// The game's standard output for one headless shot, its trace and its summary line, without the
+// debug-log lines the trace carries (a development build logs other things than a release build;
+// the play is the same).
 std::string Play(const std::string& game, const std::string& resources, const cf::KnownShot& k) {
   char folder[] = "/tmp/chainfall-golden-XXXXXX";
   if (!::mkdtemp(folder)) return "no data folder";
@@ -60,7 +62,11 @@ std::string Play(const std::string& game, const std::string& resources, const cf
   }
   std::error_code ec;
   fs::remove_all(folder, ec);
-  return out;
+  std::istringstream lines(out);
+  std::string play, line;
+  while (std::getline(lines, line))
+    if (line.find("\"event\":\"log\"") == std::string::npos) play += line + "\n";
+  return play;
 }
 
 std::map<int, std::string> HashEveryPlay(const std::string& game, const std::string& resources,
