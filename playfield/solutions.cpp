@@ -1,27 +1,14 @@
 #include "playfield/solutions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/decimal.h"
 #include "engine/core/log.h"
 
 namespace cf {
-
-namespace {
-
-// A plain decimal number: no sign other than a leading minus, no hex, no inf or nan.
-bool ParseDecimal(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.')) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
-
-}  // namespace
 
 std::optional<Shot> Shot::Parse(const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<Shot> {
@@ -32,14 +19,14 @@ std::optional<Shot> Shot::Parse(const std::string& text, std::string* error) {
   const std::string drag = text.substr(0, at);
   const size_t comma = drag.find(',');
   double dx = 0, dy = 0;
-  if (comma == std::string::npos || !ParseDecimal(drag.substr(0, comma), dx) ||
-      !ParseDecimal(drag.substr(comma + 1), dy))
+  if (comma == std::string::npos || !ReadDecimal(drag.substr(0, comma), dx) ||
+      !ReadDecimal(drag.substr(comma + 1), dy))
     return fail("a shot is DX,DY in pixels, optionally @T in seconds, not \"" + text + "\"");
   Shot shot;
   shot.drag = Vec2(static_cast<float>(dx), static_cast<float>(dy));
   if (at != std::string::npos) {
     double t = 0;
-    if (!ParseDecimal(text.substr(at + 1), t) || t < 0 || t > 600)
+    if (!ReadDecimal(text.substr(at + 1), t) || t < 0 || t > 600)
       return fail("a shot's launch moment @T is seconds from 0 to 600, not \"" + text.substr(at + 1) + "\"");
     shot.pressAt = t;
   }
