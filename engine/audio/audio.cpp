@@ -1,28 +1,40 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+#include "engine/audio/sound_device.h"
 #include "engine/core/engine.h"
+#include "engine/core/plugin.h"
 
 namespace cf {
 
 namespace {
-bool gMixerOpen = false;
+// The open sound device; nullptr while none is open.
+SoundDevice* gDevice = nullptr;
 constexpr int kChannels = 32;
 // Which voice owns each mixer channel (channels are reused once a sound ends).
 int gChannelVoice[kChannels] = {};
 }  // namespace
 
+SoundDevice* SoundPlugin(std::string* error) {
+  const Plugin& plugin = EnginePlugin(kSoundPlugin, kSoundPluginEntry);
+  if (!plugin.entry) {
+    if (error) *error = plugin.error;
+    return nullptr;
+  }
+  static SoundDevice* const device = reinterpret_cast<SoundDevice* (*)()>(plugin.entry)();
+  return device;
+}
+
 // ---- clips ----
 
 AudioClip::~AudioClip() {
-  if (chunk && gMixerOpen) Mix_FreeChunk(chunk);
+  if (chunk && gDevice) gDevice->Free(chunk);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes) {
@@ -72,41 +84,33 @@ std::shared_ptr<AudioClip> AudioClip::Load(Engine& engine, const std::string& pa
 
 AudioSystem::AudioSystem(Output output) : output_(output) {
   if (output_ != Output::Device) return;
-  auto open = [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
-    return true;
-  };
-  deviceOpen_ = open();
+  // Without the plug-in there is no device at all: the system records silently, as headless.
+  SoundDevice* device = SoundPlugin(&openError_);
+  if (!device) return;
+  deviceOpen_ = device->Open(kChannels, &openError_);
   if (!deviceOpen_) {
     // No sound device (a server, a container): the dummy driver keeps the same code path running.
-    openError_ = SDL_GetError();
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    deviceOpen_ = open();
+    deviceOpen_ = device->Open(kChannels, nullptr);
     usingDummy_ = deviceOpen_;
   }
   if (deviceOpen_) {
-    gMixerOpen = true;
-    Mix_AllocateChannels(kChannels);
+    gDevice = device;
     std::fill(std::begin(gChannelVoice), std::end(gChannelVoice), 0);
   }
 }
 
 AudioSystem::~AudioSystem() {
   if (deviceOpen_) {
-    Mix_HaltChannel(-1);
-    // Clips still held elsewhere free their decoded copies now, while the mixer is open.
+    gDevice->Halt(-1);
+    // Clips still held elsewhere free their decoded copies now, while the device is open.
     for (auto& [_, weak] : clips_)
       if (auto clip = weak.lock(); clip && clip->chunk) {
-        Mix_FreeChunk(clip->chunk);
+        gDevice->Free(clip->chunk);
         clip->chunk = nullptr;
       }
-    Mix_CloseAudio();
-    gMixerOpen = false;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gDevice->Close();
+    gDevice = nullptr;
   }
 }
 
@@ -136,12 +140,11 @@ int AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& cl
   Voice v;
   v.id = nextVoice_++;
   if (deviceOpen_) {
-    if (!clip->chunk)
-      clip->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip->wav.data(), int(clip->wav.size())), 1);
+    if (!clip->chunk) clip->chunk = gDevice->Decode(clip->wav);
     if (!clip->chunk) return -1;
-    int channel = Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
+    int channel = gDevice->Play(clip->chunk, loop);
     if (channel < 0 || channel >= kChannels) return -1;  // every channel busy: the sound is dropped
-    Mix_Volume(channel, mute ? 0 : static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    gDevice->SetVolume(channel, mute ? 0 : volume);
     gChannelVoice[channel] = v.id;
     v.channel = channel;
   } else {
@@ -155,7 +158,7 @@ void AudioSystem::StopVoice(int id) {
   Voice* v = FindVoice(id);
   if (!v) return;
   if (v->channel >= 0 && gChannelVoice[v->channel] == id) {
-    Mix_HaltChannel(v->channel);
+    gDevice->Halt(v->channel);
     gChannelVoice[v->channel] = 0;
   }
   std::erase_if(voices_, [&](const Voice& x) { return x.id == id; });
@@ -164,22 +167,17 @@ void AudioSystem::StopVoice(int id) {
 bool AudioSystem::VoicePlaying(int id) const {
   const Voice* v = FindVoice(id);
   if (!v) return false;
-  if (v->channel >= 0) return gChannelVoice[v->channel] == id && Mix_Playing(v->channel);
+  if (v->channel >= 0) return gChannelVoice[v->channel] == id && gDevice->Playing(v->channel);
   return now_ < v->endTime;
 }
 
 void AudioSystem::SetPaused(bool paused) {
-  if (!deviceOpen_) return;
-  if (paused)
-    Mix_Pause(-1);
-  else
-    Mix_Resume(-1);
+  if (deviceOpen_) gDevice->SetPaused(paused);
 }
 
 void AudioSystem::SetVoiceVolume(int id, float volume) {
   Voice* v = FindVoice(id);
-  if (v && v->channel >= 0 && gChannelVoice[v->channel] == id)
-    Mix_Volume(v->channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  if (v && v->channel >= 0 && gChannelVoice[v->channel] == id) gDevice->SetVolume(v->channel, volume);
 }
 
 void AudioSystem::LateFrame(Engine& engine) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound: clips loaded from WAV resources, audio sources on objects, and the audio system that plays
-// them through SDL2_mixer — or, headless, a silent recorder that keeps a list of what was played (with
+// them through the sound device (SDL2_mixer, in a plug-in: sound_device.h) — or, headless, a silent
+// recorder that keeps a list of what was played (with
 // its volume, mute and loop), which tests read.
 #include <cstdint>
 #include <map>
@@ -11,11 +12,10 @@
 #include "engine/core/component.h"
 #include "engine/core/module.h"
 
-struct Mix_Chunk;
-
 namespace cf {
 
 class Engine;
+struct DecodedSound;
 
 struct AudioClip {
   std::string name;   // the resource path it was loaded from ("Sound/Click")
@@ -31,7 +31,7 @@ struct AudioClip {
   static std::shared_ptr<AudioClip> FromWav(std::string name, std::vector<uint8_t> bytes);
 
   ~AudioClip();
-  Mix_Chunk* chunk = nullptr;  // decoded for the mixer on first play
+  DecodedSound* chunk = nullptr;  // decoded for the device on first play
 };
 
 struct PlayedSound {
@@ -49,8 +49,9 @@ class AudioSource;
 class AudioSystem : public Module {
  public:
   enum class Output { Device, Recorder };
-  // Device: opens the sound device (falling back to SDL's dummy driver when it cannot); Recorder: no
-  // device at all. Both record what was played.
+  // Device: opens the sound device (falling back to SDL's dummy driver when it cannot, and to the
+  // recorder when the sound plug-in cannot be loaded); Recorder: no device at all. Both record what
+  // was played.
   explicit AudioSystem(Output output = Output::Recorder);
   ~AudioSystem() override;
 

@@ -67,6 +67,7 @@ struct GpuState {
   // picture, and the game's pictures are few and small.
   std::map<std::string, std::shared_ptr<Texture>> textureCache;
   std::map<std::string, bool> missingTextures;
+  bool noVectorPicturesTold = false;  // the SVG plug-in could not be loaded, and the log says so
   std::map<std::string, bool> vectorPictures;
   std::vector<Vertex2D> batch;
   GLuint batchTexture = 0;
@@ -648,8 +649,15 @@ std::shared_ptr<Texture> Renderer::LoadTexture(Engine& engine, const std::string
   std::optional<ImageRgba> image;
   if (vector) {
     std::string why;
-    image = RasteriseSvg(engine.resources().root() / (path + ".svg"), w, h, &why);
-    if (!image) engine.log().Warning("renderer: picture " + path + ".svg not drawn: " + why);
+    if (!SvgPlugin(&why)) {
+      // Without the plug-in every vector picture is missing: one line says so, not one per picture.
+      if (!g.noVectorPicturesTold)
+        engine.log().Warning("renderer: no vector pictures, drawn as plain shapes: " + why);
+      g.noVectorPicturesTold = true;
+    } else {
+      image = RasteriseSvg(engine.resources().root() / (path + ".svg"), w, h, &why);
+      if (!image) engine.log().Warning("renderer: picture " + path + ".svg not drawn: " + why);
+    }
   } else {
     image = LoadPng(engine.resources().root() / (path + ".png"));
     if (!image) engine.log().Warning("renderer: no picture " + path);

@@ -19,7 +19,8 @@ fi
 deb="$work/out/chainfall_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no package $deb; made: $(ls "$work/out")"
 
-# The libraries the binaries link, as dpkg-shlibdeps found them, and GL, which libepoxy opens at run time.
+# The libraries the binaries and the plug-ins link, as dpkg-shlibdeps found them, and GL, which
+# libepoxy opens at run time.
 depends=$(dpkg-deb --field "$deb" Depends)
 for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libbullet3 libssl3 libepoxy0 libpng16-16 \
   librsvg2-2 libstdc++6 libgl1; do
@@ -27,13 +28,15 @@ for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libbullet3 li
 done
 dpkg-deb --field "$deb" Recommends | grep -q fonts-league-spartan || fail "the display font is not recommended"
 
-# Exactly the shipped files: the two binaries, every data file unchanged, the desktop entry, the
-# metainfo and the icon in each size.
+# Exactly the shipped files: the two binaries and their plug-ins, every data file unchanged, the
+# desktop entry, the metainfo and the icon in each size.
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 {
   echo usr/bin/chainfall
   echo usr/bin/chainfall-levels
+  echo usr/lib/chainfall/chainfall-svg.so
+  echo usr/lib/chainfall/chainfall-sound.so
   (cd "$source/resources" && find . -type f | sed 's|^\./|usr/share/chainfall/|')
   echo "usr/share/applications/$app_id.desktop"
   echo "usr/share/metainfo/$app_id.metainfo.xml"
@@ -60,6 +63,11 @@ run() { env -i HOME="$work/home" PATH=/usr/bin:/bin "$@"; }
 run "$root/usr/bin/chainfall" --version | grep -qx "chainfall $version" || fail "--version"
 run "$root/usr/bin/chainfall" --headless --demo >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "the demo failed"; }
 grep -q "chainfall: shot .* level 1: complete, dominos 5/5" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo did not win"; }
+# A picture drawn by the unpacked binary has its icons: the picture plug-in is found beside it.
+run "$root/usr/bin/chainfall" --headless --seconds 0.3 --at 0.1 --screenshot "$work/lobby.png" >"$work/shot.log" 2>&1 ||
+  { cat "$work/shot.log" >&2; fail "the screenshot failed"; }
+[ -s "$work/lobby.png" ] || fail "no screenshot"
+if grep "no vector pictures" "$work/shot.log" >&2; then fail "the installed picture plug-in was not found"; fi
 run "$root/usr/bin/chainfall-levels" check 1 >"$work/check.log" 2>&1 || { cat "$work/check.log" >&2; fail "the level check failed"; }
 grep -q "level 1: .* 0 faults" "$work/check.log" || fail "the level check found faults: $(cat "$work/check.log")"
 
