@@ -61,7 +61,9 @@ TEST(ScreenLinks, XdgOpenGetsTheLinkAsOneArgumentThatNoShellReads) {
   const auto out = dir.path / "args.txt";
   {
     std::ofstream script(fake);
-    script << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+    // Written whole and then put in place, so the test never reads a half-written file.
+    script << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << out.string() << ".part' && mv '"
+           << out.string() << ".part' '" << out.string() << "'\n";
   }
   chmod(fake.c_str(), 0755);
   const char* oldPath = std::getenv("PATH");
@@ -72,7 +74,8 @@ TEST(ScreenLinks, XdgOpenGetsTheLinkAsOneArgumentThatNoShellReads) {
   LocalBrowser browser(log, true);
   const std::string link = "https://example.com/a;touch${IFS}" + (dir.path / "pwned").string() + "&x=$(id)";
   EXPECT_TRUE(browser.OpenURL(link));
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+  // The launch is in the background; a busy machine may take a while.
+  for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   setenv("PATH", savedPath.c_str(), 1);
 
