@@ -281,9 +281,10 @@ TEST(Ads, AFailedLoadIsTriedAgainWithAGrowingWaitUntilOneSucceeds) {
   w.sdk->settings.loadFails = false;
   ASSERT_TRUE(w.FramesUntil([&] { return w.ads().videoRewardAd->IsLoaded() && w.ads().screenAd->IsLoaded(); },
                             60 * 62));
-  // And the rewarded ad pays again.
+  // And the shop's ad button pays again.
   const int dia = w.game().userDia();
-  w.ads().CallVideoRewardAd("dominoshop");
+  w.screens().DominoShopOpen();
+  w.screens().dominoShop->GetChild(5)->GetComponent<Button>()->Click();
   ASSERT_TRUE(w.FramesUntil([&] { return w.panelUp(); }));
   EXPECT_EQ(w.game().userDia(), dia + 250);
 }
