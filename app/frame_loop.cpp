@@ -1,7 +1,5 @@
 #include "app/frame_loop.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/controller_rumble.h"
+#include "engine/platform/desktop.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
@@ -49,15 +48,15 @@ FrameLoop::FrameLoop(Engine& engine, const AppOptions& options, std::string data
     // moment (seen on a busy X server); a player wants the window, so try again briefly.
     for (int attempt = 0; !offscreen && window_ && window_->offscreen() && attempt < 3; ++attempt) {
       window_.reset();
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      SDL_Delay(250);
+      Desktop()->QuitSubSystem(SDL_INIT_VIDEO);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
       window_ = Window::Create(ws, log);
     }
     if (!offscreen && window_ && window_->offscreen())
       log.Warning("window: the display could not be reached, drawing offscreen instead");
-    if (!window_ && !offscreen) {
+    if (!window_ && !offscreen && Desktop()) {
       log.Warning("window: no display could be opened, drawing offscreen instead");
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      Desktop()->QuitSubSystem(SDL_INIT_VIDEO);
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       window_ = Window::Create(ws, log);
     }
@@ -205,7 +204,7 @@ void FrameLoop::Resume() {
 
 void FrameLoop::WaitInBackground() {
   SDL_Event e;
-  if (!SDL_WaitEventTimeout(&e, 100)) return;
+  if (!Desktop()->WaitEventTimeout(&e, 100)) return;
   do {
     if (e.type == SDL_QUIT) {
       quit_ = true;
@@ -225,7 +224,7 @@ void FrameLoop::WaitInBackground() {
     if (e.type == SDL_WINDOWEVENT && renderer_ &&
         (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
       renderer_->RenderFrame(engine_);
-  } while (SDL_PollEvent(&e));
+  } while (Desktop()->PollEvent(&e));
 }
 
 void BuildPreviewScene(Engine& engine) {

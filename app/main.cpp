@@ -1,7 +1,5 @@
 // chainfall: the game. Headless runs step frames at a fixed 1/60 s as fast as they can, so a
 // run replays exactly; windowed runs follow the wall clock.
-#include <SDL.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,11 +24,7 @@
 namespace {
 
 std::string DefaultDataDir() {
-  char* pref = SDL_GetPrefPath("Chainfall", "Chainfall");
-  if (!pref) return "chainfall-data";
-  std::string dir = pref;
-  SDL_free(pref);
-  return dir;
+  return cf::UserDataFolder("Chainfall", "Chainfall").value_or("chainfall-data");
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "engine/audio/audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "engine/audio/sound_device.h"
+#include "engine/audio/wav_facts.h"
 #include "engine/core/engine.h"
 #include "engine/core/plugin.h"
 
@@ -38,19 +38,13 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes) {
-  SDL_AudioSpec wavFormat;
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return nullptr;
-  SDL_FreeWAV(buffer);
+  const std::optional<WavFacts> facts = ReadWavFacts(bytes);
+  if (!facts) return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
-  clip->frequency = wavFormat.freq;
-  clip->channels = wavFormat.channels;
-  int bytesPerFrame = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
-  clip->length =
-      wavFormat.freq > 0 && bytesPerFrame > 0 ? float(length) / float(bytesPerFrame) / float(wavFormat.freq) : 0;
+  clip->frequency = facts->frequency;
+  clip->channels = facts->channels;
+  clip->length = facts->seconds();
   clip->wav = std::move(bytes);
   return clip;
 }
@@ -90,7 +84,7 @@ AudioSystem::AudioSystem(Output output) : output_(output) {
   deviceOpen_ = device->Open(kChannels, &openError_);
   if (!deviceOpen_) {
     // No sound device (a server, a container): the dummy driver keeps the same code path running.
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     deviceOpen_ = device->Open(kChannels, nullptr);
     usingDummy_ = deviceOpen_;
   }

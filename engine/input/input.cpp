@@ -1,10 +1,9 @@
 #include "engine/input/input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/platform/desktop.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
 
@@ -83,7 +82,7 @@ WindowChange Input::Classify(const SDL_Event& e) {
 
 Input::Input(Window* window) : window_(window) {
   // SDL turns text entry on by itself on desktops; it belongs to focused input fields only.
-  if (window_) SDL_StopTextInput();
+  if (window_) Desktop()->StopTextInput();
 }
 
 Input::~Input() = default;
@@ -154,12 +153,12 @@ void Input::InjectScroll(float delta) {
 
 void Input::StartTextInput() {
   textInput_ = true;
-  if (window_) SDL_StartTextInput();
+  if (window_) Desktop()->StartTextInput();
 }
 
 void Input::StopTextInput() {
   textInput_ = false;
-  if (window_) SDL_StopTextInput();
+  if (window_) Desktop()->StopTextInput();
 }
 
 void Input::ReadEvents() {
@@ -179,7 +178,7 @@ void Input::ReadEvents() {
   // A press in the bands beside the game's screen is no press on it.
   auto onGame = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < game.width && p.y < game.height; };
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (Desktop()->PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;

@@ -1,10 +1,9 @@
 #include "engine/platform/controller_rumble.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/platform/desktop.h"
 
 namespace cf {
 
@@ -13,13 +12,13 @@ namespace {
 constexpr Uint16 kStrength = 0xFFFF;
 }  // namespace
 
-ControllerRumble::ControllerRumble() {
-  subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+ControllerRumble::ControllerRumble() : desktop_(Desktop()) {
+  subsystem_ = desktop_ && desktop_->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 ControllerRumble::~ControllerRumble() {
-  if (controller_) SDL_GameControllerClose(controller_);
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (controller_) desktop_->GameControllerClose(controller_);
+  if (subsystem_) desktop_->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 ControllerRumble* ControllerRumble::Of(Engine& engine) {
@@ -27,20 +26,20 @@ ControllerRumble* ControllerRumble::Of(Engine& engine) {
 }
 
 SDL_GameController* ControllerRumble::Find() {
-  if (controller_ && SDL_GameControllerGetAttached(controller_)) return controller_;
-  if (controller_) SDL_GameControllerClose(controller_);
+  if (controller_ && desktop_->GameControllerGetAttached(controller_)) return controller_;
+  if (controller_) desktop_->GameControllerClose(controller_);
   controller_ = nullptr;
   // The list of controllers follows plugging in and out once SDL has looked at its devices.
-  SDL_JoystickUpdate();
-  for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
-    if (!SDL_IsGameController(i)) continue;
-    SDL_GameController* candidate = SDL_GameControllerOpen(i);
-    if (candidate && SDL_GameControllerHasRumble(candidate)) {
+  desktop_->JoystickUpdate();
+  for (int i = 0; i < desktop_->NumJoysticks() && !controller_; ++i) {
+    if (!desktop_->IsGameController(i)) continue;
+    SDL_GameController* candidate = desktop_->GameControllerOpen(i);
+    if (candidate && desktop_->GameControllerHasRumble(candidate)) {
       controller_ = candidate;
-      const char* name = SDL_GameControllerName(candidate);
+      const char* name = desktop_->GameControllerName(candidate);
       name_ = name ? name : "game controller";
     } else if (candidate) {
-      SDL_GameControllerClose(candidate);
+      desktop_->GameControllerClose(candidate);
     }
   }
   return controller_;
@@ -51,7 +50,7 @@ bool ControllerRumble::Rumble(long milliseconds) {
   SDL_GameController* controller = Find();
   if (!controller) return false;
   const Uint32 duration = static_cast<Uint32>(std::min<long>(milliseconds, 0xFFFF));
-  return SDL_GameControllerRumble(controller, kStrength, kStrength, duration) == 0;
+  return desktop_->GameControllerRumble(controller, kStrength, kStrength, duration) == 0;
 }
 
 }  // namespace cf

@@ -10,11 +10,14 @@ struct _SDL_GameController;
 
 namespace cf {
 
+struct DesktopCalls;
+
 class Engine;
 
 class ControllerRumble : public Module {
  public:
-  // Opens SDL's game-controller subsystem; controllers plugged in later are found when asked.
+  // Opens SDL's game-controller subsystem (none without the desktop plug-in); controllers plugged
+  // in later are found when asked.
   ControllerRumble();
   ~ControllerRumble() override;
 
@@ -29,6 +32,7 @@ class ControllerRumble : public Module {
  private:
   _SDL_GameController* Find();
 
+  const DesktopCalls* desktop_;
   bool subsystem_ = false;
   _SDL_GameController* controller_ = nullptr;
   std::string name_;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -233,6 +234,32 @@ FileResult MoveAside(const fs::path& file, const std::string& tag, fs::path* mov
 
 DataFolder* DataFolder::Of(const Engine& engine) {
   return engine.GetModule<DataFolder>();
+}
+
+std::optional<std::string> UserDataFolder(const std::string& org, const std::string& app,
+                                          std::string* error) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (xdg && *xdg)
+    base = xdg;
+  else if (home && *home)
+    base = std::string(home) + (home[std::strlen(home) - 1] == '/' ? "" : "/") + ".local/share";
+  else {
+    if (error) *error = "neither XDG_DATA_HOME nor HOME is set";
+    return std::nullopt;
+  }
+  if (base.back() == '/') base.pop_back();
+  std::string folder = base + "/" + (org.empty() ? "" : org + "/") + app + "/";
+  // Each folder of the path in turn, as SDL makes them: only the missing ones are new.
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (error) *error = "cannot make " + part + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+  }
+  return folder;
 }
 
 }  // namespace cf

@@ -60,6 +60,13 @@ FileResult KeepBackup(const std::filesystem::path& file, const std::filesystem::
 FileResult MoveAside(const std::filesystem::path& file, const std::string& tag,
                      std::filesystem::path* movedTo = nullptr);
 
+// The per-user folder of an app, created (mode 0700) when missing, with a '/' at its end:
+// $XDG_DATA_HOME/<org>/<app>/, or ~/.local/share/<org>/<app>/ when XDG_DATA_HOME is not set. It is
+// the folder SDL_GetPrefPath gives, so saves stay where earlier versions of the game kept them.
+// Nothing (and why) when neither variable is set or a folder cannot be made.
+std::optional<std::string> UserDataFolder(const std::string& org, const std::string& app,
+                                          std::string* error = nullptr);
+
 // The app's private data folder, injected into the engine as a module: the command line's
 // --data-dir or the platform's per-user folder in the game, a temporary folder in tests.
 class DataFolder : public Module {

@@ -1,12 +1,15 @@
 #pragma once
-// The game's window and its OpenGL 3.3 core context, on SDL2. Under SDL's offscreen video driver the
-// same code gives a real GL context with no X server, so headless runs can draw and take screenshots.
+// The game's window and its OpenGL 3.3 core context, on SDL2 (through the desktop plug-in, opened
+// by the first window). Under SDL's offscreen video driver the same code gives a real GL context with
+// no X server, so headless runs can draw and take screenshots.
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace cf {
+
+struct DesktopCalls;
 
 class Log;
 
@@ -34,7 +37,8 @@ WindowSize FitWindowToDisplay(int width, int height, int usableWidth, int usable
 
 class Window {
  public:
-  // A window with a current GL context; nullptr (and one log line) when SDL or GL cannot give one.
+  // A window with a current GL context; nullptr (and one log line) when the desktop plug-in, SDL or
+  // GL cannot give one.
   static std::unique_ptr<Window> Create(const WindowSettings& settings, Log& log);
   ~Window();
   Window(const Window&) = delete;
@@ -57,7 +61,8 @@ class Window {
   bool offscreen() const;
 
  private:
-  Window() = default;
+  explicit Window(const DesktopCalls& desktop) : desktop_(&desktop) {}
+  const DesktopCalls* desktop_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   // The window's size before it went full screen, given back when it leaves (not every window

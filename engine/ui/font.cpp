@@ -1,15 +1,15 @@
 #include "engine/ui/font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "engine/platform/desktop.h"
 
 namespace cf {
 
 Font::~Font() {
-  for (auto& [_, f] : sizes_) TTF_CloseFont(f);
+  // A font was opened only through the plug-in, which is open then.
+  for (auto& [_, f] : sizes_) Desktop()->TtfCloseFont(f);
 }
 
 bool Font::usable() const {
@@ -20,11 +20,16 @@ TTF_Font* Font::Open(int pixelSize) {
   if (failed_) return nullptr;
   auto it = sizes_.find(pixelSize);
   if (it != sizes_.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  const DesktopCalls* desktop = Desktop();
+  if (!desktop) {
     failed_ = true;
     return nullptr;
   }
-  TTF_Font* f = TTF_OpenFont(file_.c_str(), pixelSize);
+  if (!desktop->TtfWasInit() && desktop->TtfInit() != 0) {
+    failed_ = true;
+    return nullptr;
+  }
+  TTF_Font* f = desktop->TtfOpenFont(file_.c_str(), pixelSize);
   if (!f) {
     failed_ = true;
     return nullptr;
@@ -38,25 +43,27 @@ ImageRgba Font::Draw(const std::string& text, int pixelSize, int wrapWidth, int 
   if (text.empty() || pixelSize <= 0) return image;
   TTF_Font* font = Open(pixelSize);
   if (!font) return image;
-  TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-  TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                             : TTF_WRAPPED_ALIGN_RIGHT);
+  const DesktopCalls* desktop = Desktop();
+  desktop->TtfSetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  desktop->TtfSetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                        : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                     : TTF_WRAPPED_ALIGN_RIGHT);
   SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
+  SDL_Surface* s =
+      desktop->TtfRenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
   if (!s) return image;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
-  SDL_FreeSurface(s);
+  SDL_Surface* rgba = desktop->ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+  desktop->FreeSurface(s);
   if (!rgba) return image;
   image.width = rgba->w;
   image.height = rgba->h;
   image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
+  desktop->LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(&image.rgba[static_cast<size_t>(y) * rgba->w * 4],
                 static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  desktop->UnlockSurface(rgba);
+  desktop->FreeSurface(rgba);
   return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Text labels turned into textures through SDL2_ttf (FreeType underneath), cached per string and size.
+// Text labels turned into textures through SDL2_ttf (FreeType underneath; in the desktop plug-in,
+// opened by the first label), cached per string and size.
 #include <map>
 #include <memory>
 #include <string>

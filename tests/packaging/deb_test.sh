@@ -35,6 +35,7 @@ dpkg-deb -x "$deb" "$root"
 {
   echo usr/bin/chainfall
   echo usr/bin/chainfall-levels
+  echo usr/lib/chainfall/chainfall-desktop.so
   echo usr/lib/chainfall/chainfall-svg.so
   echo usr/lib/chainfall/chainfall-sound.so
   (cd "$source/resources" && find . -type f | sed 's|^\./|usr/share/chainfall/|')
