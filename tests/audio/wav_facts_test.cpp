@@ -75,14 +75,14 @@ struct SdlFacts {
 };
 
 SdlFacts SdlReads(const std::vector<uint8_t>& bytes) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer, &length))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &format, &buffer, &length))
     return {};
   SDL_FreeWAV(buffer);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  return {spec.freq, spec.channels, frameBytes > 0 ? length / frameBytes : 0};
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  return {format.freq, format.channels, frameBytes > 0 ? length / frameBytes : 0};
 }
 
 TEST(WavFacts, AgreeWithSdlOnEveryEncodingItReads) {
