@@ -1,28 +1,22 @@
 #include "engine/platform/desktop.h"
 
-#include <atomic>
-
 #include "engine/core/plugin.h"
 
 namespace cf {
 
-namespace {
-std::atomic<bool> gOpened{false};
-}
-
 const DesktopCalls* Desktop(std::string* error) {
-  const Plugin& plugin = EnginePlugin(kDesktopPlugin, kDesktopPluginEntry);
-  if (!plugin.entry) {
-    if (error) *error = plugin.error;
-    return nullptr;
-  }
-  static const DesktopCalls* const calls = reinterpret_cast<const DesktopCalls* (*)()>(plugin.entry)();
-  gOpened = true;
-  return calls;
-}
-
-bool DesktopOpened() {
-  return gOpened;
+  // Looked up once: the frame loop asks for every event.
+  struct Opened {
+    const DesktopCalls* calls = nullptr;
+    std::string error;
+  };
+  static const Opened opened = [] {
+    const Plugin& plugin = EnginePlugin(kDesktopPlugin, kDesktopPluginEntry);
+    if (!plugin.entry) return Opened{nullptr, plugin.error};
+    return Opened{reinterpret_cast<const DesktopCalls* (*)()>(plugin.entry)(), ""};
+  }();
+  if (!opened.calls && error) *error = opened.error;
+  return opened.calls;
 }
 
 }  // namespace cf

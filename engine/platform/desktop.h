@@ -73,9 +73,7 @@ inline constexpr const char* kDesktopPlugin = "chainfall-desktop.so";
 inline constexpr const char* kDesktopPluginEntry = "chainfall_desktop_calls";
 
 // The plug-in's calls, opened on the first use; nullptr (and why) when it cannot be loaded.
+// Every later call gives the first call's answer.
 const DesktopCalls* Desktop(std::string* error = nullptr);
-
-// Whether the plug-in has been opened in this process (for tests of what a run loads).
-bool DesktopOpened();
 
 }  // namespace cf
