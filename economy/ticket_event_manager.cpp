@@ -113,6 +113,8 @@ void TicketEventManager::Init() {
 }
 
 void TicketEventManager::SlideTicket() {
+  // Closed before its covers slid in: the next opening slides them.
+  if (!isActiveAndEnabled()) return;
   StartCoroutine(Slider());
 }
 

@@ -62,6 +62,26 @@ TEST(TicketEvent, OpeningResetsTheBoardAndTheCoversSlideUpAfterASecond) {
   for (Object* row : {b.ticketImg.Get(), b.ticketImg1.Get(), b.ticketImg2.Get()}) EXPECT_EQ(y(row), 0);
 }
 
+TEST(TicketEvent, ABoardClosedBeforeItsCoversSlideStartsNoSlide) {
+  AdsWorld w;
+  w.Start();
+  TicketEventManager& b = w.board();
+  // Three quick picks and the close, all within the board's first second (as the whole-sitting
+  // play does): the slide due then finds the board closed.
+  Open(w);
+  for (int i : {0, 1, 2}) b.ClickTicket(i);
+  Fix(w, 9)->GetComponent<Button>()->Click();
+  w.Seconds(1.5);
+  EXPECT_FALSE(w.engine->log().Contains("Coroutine couldn't be started")) << "nothing is started on it";
+  // The next board slides as usual.
+  auto y = [&] { return b.ticketImg2->GetComponent<RectTransform>()->anchoredPosition.y; };
+  Open(w);
+  w.Seconds(0.9);
+  EXPECT_EQ(y(), -270);
+  w.Seconds(0.3);
+  EXPECT_EQ(y(), 0);
+}
+
 TEST(TicketEvent, TheTableComesFromTheBoardCountAndTheBallsLeft) {
   struct Case {
     int boards;
