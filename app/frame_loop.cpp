@@ -1,5 +1,6 @@
 #include "app/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -151,32 +152,55 @@ bool FrameLoop::HeadlessStep() {
 }
 
 bool FrameLoop::WindowedStep() {
-  // Frames follow the wall clock, paced to the frame-rate target (60 when none is set).
+  // The game's frames are 1/60 s of game time each, in a window as headless, so a play in the
+  // window is the very play that the tests and the level verifier replay: the wall clock only says
+  // how many frames are due. A window that fell behind runs the frames it missed undrawn and shows
+  // the last (at most catchUpFrames at a time).
   using Clock = std::chrono::steady_clock;
-  const float step = 1.0f / 60.0f;
+  constexpr float step = 1.0f / 60.0f;
+  // A frame a little early counts as due, so a loop paced to 60 a second runs one every time
+  // instead of none and then two.
+  constexpr double kEarly = 0.25 * step;
   if (paused_) {
     WaitInBackground();
     return !quit_;
   }
-  if (framesRun_ == 0) timeLimit_ = options_.seconds ? *options_.seconds : -1;
   auto now = Clock::now();
-  float dt = std::chrono::duration<float>(now - lastFrame_).count();
-  if (framesRun_ == 0 || dt <= 0) dt = step;
+  if (framesRun_ == 0) {
+    timeLimit_ = options_.seconds ? *options_.seconds : -1;
+    owed_ = step;
+  } else {
+    owed_ += std::chrono::duration<double>(now - lastFrame_).count();
+  }
   lastFrame_ = now;
-  bool lastFrame = (timeLimit_ >= 0 && engine_.time().time + dt >= timeLimit_) ||
-                   (options_.frames && framesRun_ + 1 >= *options_.frames);
-  if (lastFrame && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
-    TakeScreenshot(options_.screenshot);
-    shotTaken_ = true;
+  // Every pass runs a frame: one not due yet is waited for.
+  if (owed_ + kEarly < step) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(step - kEarly - owed_));
+    now = Clock::now();
+    owed_ += std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
   }
-  Frame(dt);
-  ++framesRun_;
-  if (lastFrame) quit_ = true;
+  const int due = std::clamp(static_cast<int>((owed_ + kEarly) / step), 1, std::max(1, catchUpFrames));
+  owed_ = std::clamp(owed_ - due * step, -kEarly, static_cast<double>(step));
+  for (int i = 0; i < due && !quit_; ++i) {
+    const bool lastFrame = (timeLimit_ >= 0 && engine_.time().time + step >= timeLimit_) ||
+                           (options_.frames && framesRun_ + 1 >= *options_.frames);
+    if (lastFrame && !options_.screenshot.empty() && !options_.screenshotAt && !shotTaken_) {
+      TakeScreenshot(options_.screenshot);
+      shotTaken_ = true;
+    }
+    if (renderer_) renderer_->drawFrames = i + 1 == due || lastFrame;
+    Frame(step);
+    ++framesRun_;
+    if (lastFrame) quit_ = true;
+    if (!quit_ && input_->inBackground()) {
+      Pause();
+      break;
+    }
+  }
+  if (renderer_) renderer_->drawFrames = true;
   if (quit_) return false;
-  if (input_->inBackground()) {
-    Pause();
-    return true;
-  }
+  if (paused_) return true;
   int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
   std::this_thread::sleep_until(
       now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
@@ -199,7 +223,8 @@ void FrameLoop::Resume() {
   engine_.SendApplicationPause(false);
   engine_.log().Info("The game goes on");
   // The time away is not game time: the next frame is one ordinary step.
-  lastFrame_ = std::chrono::steady_clock::now() - std::chrono::microseconds(16667);
+  lastFrame_ = std::chrono::steady_clock::now();
+  owed_ = 1.0 / 60.0;
 }
 
 void FrameLoop::WaitInBackground() {

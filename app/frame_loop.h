@@ -22,7 +22,8 @@ class FrameLoop {
   FrameLoop(Engine& engine, const AppOptions& options, std::string dataDir);
   ~FrameLoop();
 
-  // Runs frames: headless at a fixed 1/60 s as fast as they go; windowed on the wall clock. Stops after
+  // Runs frames of 1/60 s of game time: headless as fast as they go; windowed as many as the wall
+  // clock says are due, the last of them drawn. Stops after
   // the frame or time limit of the options, or when the window is closed or the game asks to quit.
   void Run();
   // One pass of the loop: a frame, or, while the app is in the background, a short wait for it to
@@ -33,6 +34,9 @@ class FrameLoop {
   std::function<bool()> stopWhen;
   // Escape ends the run (for the bare engine; the game's own keys take Escape over).
   bool escapeQuits = true;
+  // The most frames a pass of a window that fell behind runs (beyond them the game slows down
+  // rather than stalls); 1 makes every pass one frame, for tests that set the pointer frame by frame.
+  int catchUpFrames = 4;
 
   bool windowed() const { return windowed_; }
   bool drawing() const { return renderer_ != nullptr; }
@@ -60,12 +64,13 @@ class FrameLoop {
   bool shotTaken_ = false;
   bool quit_ = false;
   bool paused_ = false;
-  // Headless: the frames to run and those run so far. Windowed: frames run, the time limit, and the
-  // wall-clock time of the last frame.
+  // Headless: the frames to run and those run so far. Windowed: frames run, the time limit, the
+  // wall-clock time of the last pass and the game time it owes (seconds not yet run as frames).
   long long frameLimit_ = -1;
   long long framesRun_ = 0;
   double timeLimit_ = -1;
   std::chrono::steady_clock::time_point lastFrame_;
+  double owed_ = 0;
 };
 
 // A stand-in "Game" scene (a camera over a lit floor with a few glowing dominos and a label) for runs

@@ -1,5 +1,5 @@
-// chainfall: the game. Headless runs step frames at a fixed 1/60 s as fast as they can, so a
-// run replays exactly; windowed runs follow the wall clock.
+// chainfall: the game. Its frames are 1/60 s of game time each: headless runs step them as fast as
+// they can, windowed runs as the wall clock says they are due, so a play replays exactly.
 #include <unistd.h>
 
 #include <cstdio>

@@ -282,7 +282,7 @@ FrameDrawables Gather(Engine& engine) {
 }  // namespace
 
 void Renderer::Draw(Engine& engine) {
-  RenderFrame(engine);
+  if (drawFrames || !pendingShots_.empty()) RenderFrame(engine);
 }
 
 void Renderer::RenderFrame(Engine& engine) {

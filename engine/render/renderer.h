@@ -97,6 +97,11 @@ class Renderer : public Module {
   // Soft shadows of the sun from a shadow map fitted around the shadow casters.
   bool shadows = true;
 
+  // Whether the engine's frames are drawn. A window that fell behind the game's 60 frames a second
+  // runs the frames it missed undrawn and shows the last; a frame with a screenshot asked for is
+  // drawn all the same.
+  bool drawFrames = true;
+
   void Draw(Engine& engine) override;
   // Draws one frame of the engine's scene now (what Draw does).
   void RenderFrame(Engine& engine);

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop_shell.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/build_settings.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
 #include "game/game_manager.h"
@@ -72,6 +75,9 @@ class DesktopGame : public ::testing::Test {
     ASSERT_EQ(loop->window()->driver(), "x11");
     engine->AddModule<DesktopShell>();
     loop->escapeQuits = false;
+    // The tests set the pointer for one frame at a time: each pass is one frame, however busy the
+    // machine.
+    loop->catchUpFrames = 1;
     Steps(3);
   }
   void TearDown() override {
@@ -136,6 +142,29 @@ class DesktopGame : public ::testing::Test {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<FrameLoop> loop;
 };
+
+TEST_F(DesktopGame, AWindowRunsFramesOfASixtiethOfASecondAndCatchesUpWhenBehind) {
+  // Game time moves by 1/60 s a frame whatever the wall clock did, as in a headless run, so a play
+  // in the window is the play the verifier replays.
+  loop->catchUpFrames = 4;
+  const long long first = engine->time().frameCount;
+  const double start = engine->time().time;
+  auto framesOfAPassAfter = [&](int milliseconds) {
+    const long long before = engine->time().frameCount;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    EXPECT_TRUE(loop->Step());
+    return engine->time().frameCount - before;
+  };
+  const long long behind = framesOfAPassAfter(42);  // two and a half frames and the pacing
+  EXPECT_GE(behind, 2);
+  EXPECT_LE(behind, 4);
+  EXPECT_EQ(framesOfAPassAfter(200), 4) << "far behind: four, and the rest is let go";
+  EXPECT_TRUE(Renderer::Of(*engine)->drawFrames) << "the shown frame is drawn";
+  loop->catchUpFrames = 1;
+  EXPECT_EQ(framesOfAPassAfter(200), 1);
+  const long long frames = engine->time().frameCount - first;
+  EXPECT_NEAR(engine->time().time - start, frames / 60.0, 1e-4) << "every frame is 1/60 s";
+}
 
 TEST_F(DesktopGame, EscapeClosesTheOpenScreenAndGoesBack) {
   struct Case {
