@@ -60,7 +60,7 @@ std::string RobustBankShot(const std::vector<GridShot>& grid) {
 
 std::string Percent(double share) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", 100 * share);
+  std::snprintf(text, sizeof text, "%.2f %%", 100 * share);
   return text;
 }
 
@@ -116,7 +116,9 @@ GenerateReport Generate(const GenerateSettings& s) {
       reject("an obstacle changes no outcome");
       continue;
     }
-    if (screen.winShare > s.maxShare * 1.5 || screen.winShare < s.minShare * 0.5) {
+    // The screening grid plays only the stronger shots, which win more often: on levels with two
+    // moving obstacles it read 1.2 to 2.2 times the full grid's share.
+    if (screen.winShare > s.maxShare * 2.5 || screen.winShare < s.minShare * 0.5) {
       reject("screening win share " + Percent(screen.winShare) + " far outside the bounds");
       continue;
     }
@@ -157,7 +159,7 @@ GenerateReport Generate(const GenerateSettings& s) {
     }
     if (f.winShare < s.minShare || f.winShare > s.maxShare) {
       reject("win share " + Percent(f.winShare) + " outside " + Percent(s.minShare) + " to " +
-             Percent(s.maxShare));
+             Percent(s.maxShare) + " (screening " + Percent(screen.winShare) + ")");
       continue;
     }
     if (f.window < s.minWindow) {

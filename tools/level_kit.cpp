@@ -93,6 +93,45 @@ bool Moves(const MapData& o) {
   return (o.moveType && o.speed > 0) || (o.moveType2 && glm::length(o.RotateAngle) > 0);
 }
 
+// Points covering everything the obstacle's body covers while it moves, 0.1 m apart.
+std::vector<Vec2> SweptPoints(const MapData& o) {
+  const Footprint f = FootprintOf(o.name);
+  const Vec2 c = Flat(o.Pos);
+  std::vector<Vec2> points;
+  if (f.radius > 0 || (o.moveType2 && glm::length(o.RotateAngle) > 0 && !(o.moveType && o.speed > 0))) {
+    const float reach = f.radius > 0 ? f.radius : std::sqrt(f.hx * f.hx + f.hz * f.hz);
+    for (float x = -reach; x <= reach; x += 0.1f)
+      for (float z = -reach; z <= reach; z += 0.1f)
+        if (x * x + z * z <= reach * reach) points.push_back(c + Vec2(x, z));
+  } else {
+    const double yaw = YawOf(o.Rot);
+    const float cy = static_cast<float>(std::cos(yaw)), sy = static_cast<float>(std::sin(yaw));
+    for (float x = -f.hx; x <= f.hx + 1e-4f; x += 0.1f)
+      for (float z = -f.hz; z <= f.hz + 1e-4f; z += 0.1f)
+        points.push_back(c + Vec2(x * cy + z * sy, -x * sy + z * cy));
+  }
+  if (!(o.moveType && o.speed > 0)) return points;
+  const Vec2 travel = Flat(o.target);
+  const int samples = std::max(2, static_cast<int>(glm::length(travel) / 0.1f) + 1);
+  std::vector<Vec2> swept;
+  for (int i = 0; i < samples; ++i)
+    for (Vec2 p : points) swept.push_back(p + travel * (float(i) / (samples - 1)));
+  return swept;
+}
+
+// Obstacles that move must never pass through each other or through a still one: the game moves
+// them by their transform, and the physics would let them overlap.
+bool ObstaclesKeepApart(const std::vector<MapData>& obstacles) {
+  constexpr float kApart = 0.3f;
+  for (size_t i = 0; i < obstacles.size(); ++i)
+    for (size_t j = i + 1; j < obstacles.size(); ++j) {
+      if (!Moves(obstacles[i]) && !Moves(obstacles[j])) continue;
+      for (Vec2 p : SweptPoints(obstacles[i]))
+        if (DistanceToObstacle(obstacles[j], p) < kApart) return false;
+    }
+  return true;
+}
+
 MapData ObstacleRecord(const std::string& name, Vec2 at, double yaw) {
   MapData r;
   r.Type = 100;
@@ -231,7 +270,8 @@ bool KitRandom::Chance(double p) {
 // ---- Layouts ------------------------------------------------------------------------------------------
 
 std::vector<std::string> KitIdeas() {
-  return {"row", "wall", "hide", "bank", "gate", "paddle", "serpentine", "fork", "bounce", "gauntlet"};
+  return {"row",        "wall", "hide",   "bank",     "gate",  "paddle",
+          "serpentine", "fork", "bounce", "gauntlet", "detour"};
 }
 
 bool IsKitIdea(const std::string& idea) {
@@ -264,6 +304,12 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
     const int side = random.Chance(0.5) ? 1 : -1;
     first = Vec2(side * random.Uniform(2.6f, 3.6f), random.Uniform(-3, 2));
     heading = -side * Radians(random.Uniform(60, 115));
+  } else if (idea == "gauntlet") {
+    first = Vec2(random.Uniform(-2, 2), random.Uniform(-3.5, 1));
+    heading = AngleOf(first - kBall) + Radians(random.Uniform(-20, 20));
+  } else if (idea == "detour") {
+    first = Vec2(random.Uniform(-2.2, 2.2), random.Uniform(-3, 1.5));
+    heading = AngleOf(first - kBall) + Radians(random.Uniform(-25, 25));
   } else if (idea == "hide") {
     first = Vec2(random.Uniform(-2.6, 2.6), random.Uniform(-1, 4.5));
     heading = AngleOf(first - kBall) + Radians(random.Uniform(-25, 25));
@@ -299,7 +345,7 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
     obstacles.push_back(ObstacleRecord(pick({"Bar_Short", "Bar_Long", "Block_Large"}),
                                        onLine(random.Uniform(0.45, 0.7), random.Uniform(-0.3, 0.3)),
                                        lineAngle + Radians(random.Uniform(-15, 15))));
-  } else if (idea == "gate" || idea == "gauntlet") {
+  } else if (idea == "gate") {
     const std::string name = pick({"Bar_Short", "Bar_Short", "Bar_Long", "Block_Small"});
     const double yaw = lineAngle;  // its long side across the line
     const Vec2 across(static_cast<float>(std::cos(yaw)), static_cast<float>(-std::sin(yaw)));
@@ -314,11 +360,51 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
     gate.stopTime = static_cast<float>(random.Uniform(0, 0.8));
     obstacles.push_back(gate);
   }
+  if (idea == "detour") {
+    // Mostly hidden, as in "hide", and a block sliding across the way just in front of the first
+    // domino: the shot round the obstacle must also be timed.
+    const std::string hider = pick({"Bar_Short", "Block_Large", "Cylinder_Large", "Block_Small"});
+    // Its edge near the straight line: from a little over it to a little short of it.
+    const Footprint body = FootprintOf(hider);
+    const double halfWidth = body.radius > 0 ? body.radius : body.hx;
+    const double off = (halfWidth + random.Uniform(-0.3, 0.4)) * (random.Chance(0.5) ? 1 : -1);
+    obstacles.push_back(ObstacleRecord(hider, onLine(random.Uniform(0.45, 0.65), off),
+                                       lineAngle + Radians(random.Uniform(-20, 20))));
+    const double yaw = lineAngle;
+    const Vec2 across(static_cast<float>(std::cos(yaw)), static_cast<float>(-std::sin(yaw)));
+    const float travel = static_cast<float>(random.Uniform(3.0, 4.0)) * (random.Chance(0.5) ? 1.0f : -1.0f);
+    const float before = static_cast<float>(random.Uniform(1.3, 1.9));  // metres in front of the domino
+    const Vec2 crossing = first - glm::normalize(line) * before;
+    MapData gate =
+        ObstacleRecord(pick({"Block_Small", "Cylinder_Small"}),
+                       crossing - across * (travel * static_cast<float>(random.Uniform(0.2, 0.8))), yaw);
+    gate.moveType = true;
+    gate.target = Vec3(across.x * travel, 0, across.y * travel);
+    gate.speed = static_cast<float>(random.Uniform(1.4, 2.6));
+    gate.stopTime = static_cast<float>(random.Uniform(0.3, 1.0));
+    obstacles.push_back(gate);
+  }
+  if (idea == "gauntlet") {
+    // A gate, mostly a small block, across the first part of the way; the paddle beside the rest.
+    const std::string name = pick({"Block_Small", "Block_Small", "Cylinder_Small"});
+    const double yaw = lineAngle;
+    const Vec2 across(static_cast<float>(std::cos(yaw)), static_cast<float>(-std::sin(yaw)));
+    const float travel = static_cast<float>(random.Uniform(3.0, 3.8)) * (random.Chance(0.5) ? 1.0f : -1.0f);
+    const Vec2 start = onLine(random.Uniform(0.35, 0.5), 0) -
+                       across * (travel * static_cast<float>(random.Uniform(0.2, 0.8)));
+    MapData gate = ObstacleRecord(name, start, yaw);
+    gate.moveType = true;
+    gate.target = Vec3(across.x * travel, 0, across.y * travel);
+    gate.speed = static_cast<float>(random.Uniform(1.4, 2.6));
+    gate.stopTime = static_cast<float>(random.Uniform(0, 0.8));
+    obstacles.push_back(gate);
+  }
   if (idea == "paddle" || idea == "gauntlet") {
-    MapData paddle = ObstacleRecord(
-        pick({"Bar_Short", "Bar_Short", "Block_Large"}),
-        onLine(idea == "paddle" ? random.Uniform(0.45, 0.75) : random.Uniform(0.72, 0.82), aside * 0.6),
-        Radians(random.Uniform(0, 180)));
+    MapData paddle =
+        ObstacleRecord(pick({"Bar_Short", "Bar_Short", "Block_Large"}),
+                       onLine(idea == "paddle" ? random.Uniform(0.45, 0.75) : random.Uniform(0.62, 0.75),
+                              aside * (idea == "paddle" ? 0.6 : 1.0)),
+                       Radians(random.Uniform(0, 180)));
     paddle.moveType2 = true;
     paddle.RotateAngle =
         Vec3(0, static_cast<float>(random.Uniform(60, 150) * (random.Chance(0.5) ? 1 : -1)), 0);
@@ -329,9 +415,10 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
                                        onLine(random.Uniform(0.35, 0.7), aside * 0.8),
                                        Radians(random.Uniform(0, 180))));
   }
-  // Nothing moving near the ball while it waits.
+  // Nothing moving near the ball while it waits, nothing passing through another obstacle.
   for (const MapData& o : obstacles)
     if (DistanceToObstacle(o, kBall) < 1.3f) return layout;
+  if (!ObstaclesKeepApart(obstacles)) return layout;
 
   // The chain, clear of every obstacle and its path.
   auto free = [&](Vec2 p) { return ClearOfObstacles(obstacles, Vec3(p.x, 0, p.y), kDominoRadius); };

@@ -6,7 +6,7 @@
 // on, plus obstacles and pickups as the idea asks. The kit keeps what the game needs to play a
 // level fairly: every domino inside the fences and clear of the ball's start, no two dominos of
 // the chain too close except neighbours, no domino in the path of a sliding or spinning obstacle,
-// nothing moving near the ball before the shot.
+// nothing moving near the ball before the shot, no obstacle passing through another.
 //
 // The ideas (see KitIdeas()):
 //   row         a chain whose first domino faces the ball (the teaching levels)
@@ -21,6 +21,8 @@
 //   fork        the chain splits in two branches that both must fall
 //   bounce      a wall, with the pickups where only shots off a fence pass
 //   gauntlet    a sliding gate and a spinning paddle together
+//   detour      a static obstacle hides the first domino, and a bar slides across the way just in
+//               front of it: the shot round the obstacle must be timed
 #include <cstdint>
 #include <string>
 #include <vector>

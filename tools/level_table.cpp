@@ -29,7 +29,7 @@ struct Row {
 
 std::string Percent(double share) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", 100 * share);
+  std::snprintf(text, sizeof text, "%.2f %%", 100 * share);
   return text;
 }
 

@@ -324,7 +324,7 @@ int RunRender(const ToolOptions& o) {
       if (auto s = SolutionFor(*stored, level->level)) {
         shot = s->shot;
         char text[160];
-        std::snprintf(text, sizeof text, "   win share %.1f %%, window %g deg, %s",
+        std::snprintf(text, sizeof text, "   win share %.2f %%, window %g deg, %s",
                       100 * s->winShare.value_or(0), s->window.value_or(0),
                       s->perfect.value_or(false) ? "perfect shot" : "no perfect shot");
         figures = text;

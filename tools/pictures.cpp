@@ -231,6 +231,7 @@ bool DrawWinSharePlot(const std::vector<ShareBar>& levels, const std::string& pn
   for (int p = 0; p <= static_cast<int>(axis * 100 + 0.5); ++p)
     Text(cr, 18, Y(p / 100.0) + 4, 11, std::to_string(p) + " %");
   // The packs of ten: a band each, with its median.
+  std::vector<std::pair<int, double>> medians;
   for (int pack = 0; pack * 10 < last; ++pack) {
     std::vector<double> shares;
     for (const ShareBar& b : levels)
@@ -249,6 +250,7 @@ bool DrawWinSharePlot(const std::vector<ShareBar>& levels, const std::string& pn
     cairo_move_to(cr, X(pack * 10 + 0.5), Y(median));
     cairo_line_to(cr, X(pack * 10 + 10.5), Y(median));
     cairo_stroke(cr);
+    medians.push_back({pack, median});
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     Text(cr, X(pack * 10 + 3), height - 18, 11,
          std::to_string(pack * 10 + 1) + "-" + std::to_string(pack * 10 + 10));
@@ -259,6 +261,17 @@ bool DrawWinSharePlot(const std::vector<ShareBar>& levels, const std::string& pn
     cairo_rectangle(cr, X(b.level) - w / 2, Y(b.winShare), w, Y(0) - Y(b.winShare));
   }
   cairo_fill(cr);
+  // Each median's value over the bars: late packs differ by hundredths of a per cent.
+  for (const auto& [pack, median] : medians) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%.2f %%", 100 * median);
+    const double x = X(pack * 10 + 1.5), y = Y(median) - 6;
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_rectangle(cr, x - 3, y - 11, 44, 14);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.75, 0.2, 0.1);
+    Text(cr, x, y, 10, label);
+  }
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   Text(cr, left, 24, 15, "Win share by level (bars) and the median of each pack of ten (red)", true);
   Text(cr, width / 2.0 - 20, height - 4, 11, "level");

@@ -434,7 +434,7 @@ std::string FiguresText(const LevelFigures& f) {
   add("%s: %d shots in the window of %d (%d directions x %d strengths x %d moments), %.1f s on %d "
       "processes\n",
       f.level.c_str(), f.counted, f.plays, f.directions, f.strengthCount, f.momentCount, f.seconds, f.jobs);
-  add("  win share %.1f %% (%d shots), perfect %.1f %% (%d shots)\n", 100 * f.winShare, f.wins,
+  add("  win share %.2f %% (%d shots), perfect %.2f %% (%d shots)\n", 100 * f.winShare, f.wins,
       100 * f.perfectShare, f.perfects);
   if (f.shot.empty()) {
     add("  no shot wins\n");
