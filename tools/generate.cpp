@@ -64,6 +64,35 @@ std::string Percent(double share) {
   return text;
 }
 
+// Why the full grid's figures keep the candidate out of the set; empty when it passes.
+std::string Judge(const GenerateSettings& s, const LevelFigures& f, const std::vector<GridShot>& fullGrid,
+                  const LevelFigures& screen) {
+  if (f.winShare < s.minShare || f.winShare > s.maxShare)
+    return "win share " + Percent(f.winShare) + " outside " + Percent(s.minShare) + " to " +
+           Percent(s.maxShare) + " (screening " + Percent(screen.winShare) + ")";
+  if (f.window < s.minWindow)
+    return "widest window " + std::to_string(static_cast<int>(f.window)) + " degrees";
+  if (s.idea != "row" && !AllObstaclesMatter(f)) return "an obstacle changes no outcome on the full grid";
+  if ((s.dia > 0 || s.ticket) && f.perfectShot.empty()) return "no perfect shot";
+  if (s.idea == "bounce" && std::any_of(fullGrid.begin(), fullGrid.end(), [](const GridShot& g) {
+        return g.counted && g.result.error.empty() && g.result.perfect() && g.result.bounces == 0;
+      }))
+    return "a shot without a bounce takes every pickup";
+  return "";
+}
+
+// Worth tuning: a share a fifth under the lower bound to a quarter over the upper one.
+bool NearTheBounds(const GenerateSettings& s, const LevelFigures& f) {
+  return f.winShare >= s.minShare * 0.8 && f.winShare <= s.maxShare * 1.25;
+}
+
+bool MovesAnything(const std::vector<MapData>& records) {
+  return std::any_of(records.begin(), records.end(), [](const MapData& r) {
+    return KindOf(r.Type) == RecordKind::Obstacle &&
+           ((r.moveType && r.speed > 0) || (r.moveType2 && glm::length(r.RotateAngle) > 0));
+  });
+}
+
 }  // namespace
 
 SolveSettings ScreeningGrid() {
@@ -150,34 +179,42 @@ GenerateReport Generate(const GenerateSettings& s) {
         continue;
       }
     }
-    // 3. The full grid.
+    // 3. The full grid; a share just outside the bounds may be tuned into them by the pace of
+    //    the moving obstacles (their paths, and so what they keep clear of, stay as drawn).
     std::vector<GridShot> fullGrid;
     LevelFigures f = Solve(*level, s.full, &why, &fullGrid);
     if (!why.empty()) {
       reject(why);
       continue;
     }
-    if (f.winShare < s.minShare || f.winShare > s.maxShare) {
-      reject("win share " + Percent(f.winShare) + " outside " + Percent(s.minShare) + " to " +
-             Percent(s.maxShare) + " (screening " + Percent(screen.winShare) + ")");
-      continue;
+    std::string verdict = Judge(s, f, fullGrid, screen);
+    const std::vector<MapData> drawn = level->records;
+    const bool tunable = NearTheBounds(s, f) && MovesAnything(drawn);
+    for (int t = 0; tunable && t < s.tune && !verdict.empty(); ++t) {
+      reject(verdict + "; pace tuned, try " + std::to_string(t + 1));
+      std::vector<MapData> paced = drawn;
+      ChangePace(paced, random);
+      if (std::string whyNot = WriteAndCheck(s, paced, scratch, candidate); !whyNot.empty()) {
+        verdict = whyNot;
+        continue;
+      }
+      auto tuned = LevelFromFile(file.string(), s.resources, &why);
+      if (!tuned) {
+        verdict = why;
+        continue;
+      }
+      std::vector<GridShot> tunedGrid;
+      LevelFigures g = Solve(*tuned, s.full, &why, &tunedGrid);
+      if (!why.empty()) {
+        verdict = why;
+        continue;
+      }
+      f = g;
+      fullGrid = std::move(tunedGrid);
+      verdict = Judge(s, f, fullGrid, screen);
     }
-    if (f.window < s.minWindow) {
-      reject("widest window " + std::to_string(static_cast<int>(f.window)) + " degrees");
-      continue;
-    }
-    if (!rowIdea && !AllObstaclesMatter(f)) {
-      reject("an obstacle changes no outcome on the full grid");
-      continue;
-    }
-    if ((s.dia > 0 || s.ticket) && f.perfectShot.empty()) {
-      reject("no perfect shot");
-      continue;
-    }
-    if (s.idea == "bounce" && std::any_of(fullGrid.begin(), fullGrid.end(), [](const GridShot& g) {
-          return g.counted && g.result.error.empty() && g.result.perfect() && g.result.bounces == 0;
-        })) {
-      reject("a shot without a bounce takes every pickup");
+    if (!verdict.empty()) {
+      reject(verdict);
       continue;
     }
     // Kept: the file the solver measured, as the save path wrote it.

@@ -9,7 +9,10 @@
 //   2. the pickups, laid along the flight of its most robust winning shot (after the flight's
 //      first bounce for the "bounce" idea), written and checked again;
 //   3. the full solve: the win share within the bounds, the widest window wide enough, a perfect
-//      shot when pickups were asked for (for "bounce", every perfect shot takes a bounce).
+//      shot when pickups were asked for (for "bounce", every perfect shot takes a bounce). With
+//      --tune K a candidate whose share lies near the bounds is solved again up to K times, each
+//      time with its sliding and spinning obstacles at another pace (ChangePace); their paths,
+//      and so everything they must keep clear of, stay as drawn.
 // The same idea, seed and settings give the same file, byte for byte.
 #include <cstdint>
 #include <string>
@@ -33,6 +36,7 @@ struct GenerateSettings {
   double minWindow = 3;
   int dia = 2;
   bool ticket = true;
+  int tune = 0;  // a candidate near the bounds is tried again this often, its moving obstacles re-paced
   SolveSettings screen = ScreeningGrid();  // the coarse grid of step 1
   SolveSettings full;                      // the grid of step 3
   bool progress = true;                    // a line per candidate on standard error

@@ -477,6 +477,16 @@ KitLayout LayOut(const std::string& idea, KitRandom& random) {
   return layout;
 }
 
+void ChangePace(std::vector<MapData>& records, KitRandom& random) {
+  for (MapData& r : records) {
+    if (KindOf(r.Type) != RecordKind::Obstacle) continue;
+    if (r.moveType && r.speed > 0)
+      r.speed *= static_cast<float>(random.Uniform(0.85, 1.15));
+    else if (r.moveType2)
+      r.RotateAngle *= static_cast<float>(random.Uniform(0.85, 1.15));
+  }
+}
+
 bool PlacePickups(std::vector<MapData>& records, const std::vector<Vec3>& flight, int dia, bool ticket,
                   bool afterBounce, KitRandom& random) {
   // The flight up to its first domino.

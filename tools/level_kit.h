@@ -60,6 +60,10 @@ struct KitLayout {
 // within the field (the caller draws again with the next seed).
 KitLayout LayOut(const std::string& idea, KitRandom& random);
 
+// Each sliding obstacle's speed and each spinning one's turn rate scaled by 0.85 to 1.15: the
+// same paths at another pace.
+void ChangePace(std::vector<MapData>& records, KitRandom& random);
+
 // Pickups placed along a flight (the ball's places, in order): `dia` dia and, when `ticket`, one
 // ticket, spread over the part of the flight between its start and its first domino, each clear of
 // every domino and obstacle (and of their paths). With `afterBounce`, only the part after the

@@ -98,5 +98,38 @@ TEST(LevelKit, NoObstacleEverMovesIntoAnother) {
   }
 }
 
+TEST(LevelKit, ANewPaceKeepsEveryPathAsDrawn) {
+  int paced = 0;
+  for (uint64_t seed = 1; seed <= 200 && paced < 10; ++seed) {
+    KitRandom random(seed);
+    const KitLayout layout = LayOut("gauntlet", random);
+    if (layout.records.empty()) continue;
+    ++paced;
+    std::vector<MapData> records = layout.records;
+    ChangePace(records, random);
+    ASSERT_EQ(records.size(), layout.records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      const MapData &was = layout.records[i], &now = records[i];
+      EXPECT_EQ(now.Pos, was.Pos);
+      EXPECT_EQ(now.Rot, was.Rot);
+      EXPECT_EQ(now.target, was.target);
+      EXPECT_EQ(now.stopTime, was.stopTime);
+      if (was.moveType && was.speed > 0) {
+        EXPECT_NE(now.speed, was.speed) << "seed " << seed;
+        EXPECT_GE(now.speed / was.speed, 0.85f);
+        EXPECT_LE(now.speed / was.speed, 1.15f);
+      } else if (was.moveType2) {
+        EXPECT_NE(now.RotateAngle.y, was.RotateAngle.y) << "seed " << seed;
+        EXPECT_GE(now.RotateAngle.y / was.RotateAngle.y, 0.85f);
+        EXPECT_LE(now.RotateAngle.y / was.RotateAngle.y, 1.15f);
+      } else {
+        EXPECT_EQ(now.speed, was.speed);
+        EXPECT_EQ(now.RotateAngle, was.RotateAngle);
+      }
+    }
+  }
+  EXPECT_EQ(paced, 10);
+}
+
 }  // namespace
 }  // namespace cf
