@@ -146,8 +146,8 @@ GenerateReport Generate(const GenerateSettings& s) {
       continue;
     }
     // The screening grid plays only the stronger shots, which win more often: on levels with two
-    // moving obstacles it read 1.2 to 2.2 times the full grid's share.
-    if (screen.winShare > s.maxShare * 2.5 || screen.winShare < s.minShare * 0.5) {
+    // moving obstacles it read 1.2 to 2.2 times the full grid's share (a detour: about twice).
+    if (screen.winShare > s.maxShare * 2.5 || screen.winShare < s.minShare * s.screenFloor) {
       reject("screening win share " + Percent(screen.winShare) + " far outside the bounds");
       continue;
     }

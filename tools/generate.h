@@ -4,8 +4,9 @@
 // solver; candidates that fail the check or the bounds are thrown away and the next one is drawn.
 //
 // A candidate goes through three steps:
-//   1. the layout, written and checked; a coarse solve (the screening grid) must find wins, and
-//      every obstacle must change the outcome of some shot;
+//   1. the layout, written and checked; a coarse solve (the screening grid) must find wins, near
+//      enough to the bounds (its share at least screenFloor times minShare), and every obstacle
+//      must change the outcome of some shot;
 //   2. the pickups, laid along the flight of its most robust winning shot (after the flight's
 //      first bounce for the "bounce" idea), written and checked again;
 //   3. the full solve: the win share within the bounds, the widest window wide enough, a perfect
@@ -36,6 +37,7 @@ struct GenerateSettings {
   double minWindow = 3;
   int dia = 2;
   bool ticket = true;
+  double screenFloor = 0.5;  // the screening share must reach this times minShare
   int tune = 0;  // a candidate near the bounds is tried again this often, its moving obstacles re-paced
   SolveSettings screen = ScreeningGrid();  // the coarse grid of step 1
   SolveSettings full;                      // the grid of step 3

@@ -15,8 +15,8 @@
 //       the level is (tools/solver.h); --write stores its most robust winning shot and the
 //       figures in the solutions file, once the game itself has won with that shot
 //   chainfall-levels generate NAME --idea IDEA [--seed S] [--tries K] [--min-share P] [--max-share P]
-//                             [--min-window DEG] [--dia N] [--no-ticket] [--tune K] [--out DIR]
-//                             [grid options]
+//                             [--min-window DEG] [--dia N] [--no-ticket] [--tune K]
+//                             [--screen-floor F] [--out DIR] [grid options]
 //       draws seeded layouts of the idea from the kit until one passes check and the solver's
 //       bounds, and writes it as DIR/NAME.json through the authoring tool's save path
 //       (tools/generate.h)
@@ -473,7 +473,7 @@ int main(int argc, char** argv) {
       o.generate.ticket = false;
     else if (args[i] == "--seed" || args[i] == "--tries" || args[i] == "--min-share" ||
              args[i] == "--max-share" || args[i] == "--min-window" || args[i] == "--dia" ||
-             args[i] == "--tune") {
+             args[i] == "--tune" || args[i] == "--screen-floor") {
       const std::string option = args[i];
       std::string text;
       std::vector<double> list;
@@ -487,6 +487,7 @@ int main(int argc, char** argv) {
       if (option == "--min-window") o.generate.minWindow = v;
       if (option == "--dia") o.generate.dia = static_cast<int>(v);
       if (option == "--tune") o.generate.tune = static_cast<int>(v);
+      if (option == "--screen-floor") o.generate.screenFloor = v;
       continue;
     } else if (args[i].rfind("--", 0) != 0)
       o.more.push_back(args[i]);
