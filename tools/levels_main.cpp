@@ -105,6 +105,13 @@ int Usage(const std::string& why) {
          "  chainfall-levels check N [--resources DIR]\n"
          "  chainfall-levels solve N|FILE [--jobs J] [--step DEG] [--strengths S,S,..] [--moments T,T,..]\n"
          "                         [--no-obstacles] [--write] [--solutions FILE] [--resources DIR]\n"
+         "  chainfall-levels generate NAME|N --idea IDEA [--seed S] [--tries K] [--min-share P]\n"
+         "                         [--max-share P] [--min-window DEG] [--dia N] [--no-ticket] [--tune K]\n"
+         "                         [--screen-floor F] [--out DIR] [grid options]\n"
+         "  chainfall-levels order FROM TO [--packs]\n"
+         "  chainfall-levels render N|FILE --out FILE.png [--shot SHOT]\n"
+         "  chainfall-levels table [--doc FILE] [--out FILE.png] [--solutions FILE] [--resources DIR]\n"
+         "  chainfall-levels play N|FILE SHOT [--flight] [--resources DIR]\n"
          "  chainfall-levels verify [N...] [--jobs J] [--game FILE] [--solutions FILE] [--resources DIR]\n";
   return 2;
 }
